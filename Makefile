@@ -1,0 +1,46 @@
+# The two commands of the README: `make play` and `make test`.
+# Both install the Debian packages the project needs when some are missing.
+
+DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev \
+	libtinyxml2-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libcli11-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev \
+	fonts-dejavu-core
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+PLAY_ARGS ?=
+
+.PHONY: play test deps build bench fuzz clean
+
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	$(RELEASE)/host/desktop/ostrevale --data $(RELEASE)/data $(PLAY_ARGS)
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	for b in $(RELEASE)/bench/bench_*; do $$b; done
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run-all build/fuzz 60
+
+deps:
+	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+		echo "Installing Debian packages:$$missing"; \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+clean:
+	rm -rf build
