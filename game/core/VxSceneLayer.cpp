@@ -1,0 +1,60 @@
+// The shared steps of scene construction and destruction.
+#include "game/core/VxSceneLayer.h"
+
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/TileMap.h"
+#include "game/core/GlobalState.h"
+#include "game/core/VxFunc.h"
+
+bool VxSceneLayer::init() {
+    nSceneNumNow = sceneNumber();
+    if (!engine::Layer::init()) return false;
+    resetFields();
+    initMap();
+    initBG();
+    createMenu();
+    createTtfMsg();
+    setKeypadEnabled(true);
+    return true;
+}
+
+VxSceneLayer::~VxSceneLayer() {
+    if (!backgroundKey_.empty()) engine::TextureCache::getInstance()->removeTextureForKey(backgroundKey_);
+}
+
+engine::TileMap* VxSceneLayer::loadTileMap(const std::string& fileName) {
+    return engine::TileMap::create(fileName, [](const std::string& imageSource) {
+        // Image sources are joined to the map's folder; the pictures live in the data folder's root.
+        const size_t slash = imageSource.find_last_of('/');
+        const std::string name = slash == std::string::npos ? imageSource : imageSource.substr(slash + 1);
+        return engine::RefPtr<engine::Texture>(VxFunc::addToSharedTextureCacheVX1(name));
+    });
+}
+
+void VxSceneLayer::initMap() {
+    engine::TileMap* map = loadTileMap("m00.vxt");
+    if (!map) return;
+    map->setAliasTexParameters();
+    map->setAnchorPoint({0, 0});
+    map->setPosition(0, -24);
+    addChild(map, backgroundZOrder() >= 2 ? 1 : 0);
+}
+
+engine::Sprite* VxSceneLayer::addBackground(const std::string& pngName, bool byLanguage) {
+    const std::string name = byLanguage ? VxFunc::getFileNameByLanguage(pngName) : pngName;
+    engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(name);
+    if (!texture) return nullptr;
+    backgroundKey_ = name;
+    engine::Sprite* background = engine::Sprite::createWithTexture(texture);
+    if (!background) return nullptr;
+    background->setPosition(VxFunc::getCenterDesion());
+    addChild(background, backgroundZOrder());
+    return background;
+}
+
+engine::Label* VxSceneLayer::makeLabel(const std::string& text, int size, int sizeDelta) {
+    return engine::Label::create(text, VxFunc::getFontName(),
+                                 static_cast<float>(VxFunc::getFontSizeVX(size, sizeDelta)));
+}

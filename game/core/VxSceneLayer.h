@@ -1,0 +1,74 @@
+// The pattern every full-screen scene follows: scene() wraps the layer in an
+// engine scene, create() runs init(), init() writes the scene number and builds
+// the map, the background, the menus and the labels in that order. A scene
+// derives from VxScene<Self> and fills in the hooks it needs.
+#pragma once
+
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+namespace engine {
+class Label;
+class Menu;
+class Sprite;
+class TileMap;
+}  // namespace engine
+
+class VxSceneLayer : public engine::Layer {
+public:
+    // The tag of the layer inside its scene.
+    static constexpr int kLayerTag = 1;
+    // Dialogs go above everything a scene builds.
+    static constexpr int kDialogZOrder = 10;
+    static constexpr int kMenuZOrder = 3;
+
+    bool init() override;
+    // A tile map whose tileset pictures ship scrambled like every picture.
+    static engine::TileMap* loadTileMap(const std::string& fileName);
+    // Most scenes go back to their parent scene; the Back key is theirs to handle.
+    void keyBackClicked() override {}
+    // The menu key is ignored by every scene.
+    void keyMenuClicked() override {}
+
+protected:
+    VxSceneLayer() = default;
+    // Removes the background texture under the name it was loaded by.
+    ~VxSceneLayer() override;
+
+    virtual int sceneNumber() const = 0;
+    // Resets the scene's own fields before anything is built.
+    virtual void resetFields() {}
+    // The tile map "m00.vxt" at (0, −24); z 0, or 1 when the background sits at 2.
+    virtual void initMap();
+    virtual void initBG() {}
+    virtual void createMenu() {}
+    virtual void createTtfMsg() {}
+    // z-order of the background (1; some scenes 2, which lifts the map to 1).
+    virtual int backgroundZOrder() const { return 1; }
+
+    // Loads a scrambled background picture, caches it under its file name, puts
+    // it at the design centre and remembers it for removal on destruction.
+    engine::Sprite* addBackground(const std::string& pngName, bool byLanguage);
+    // A label in the font of environment text 0 at the language's font size.
+    engine::Label* makeLabel(const std::string& text, int size, int sizeDelta = 0);
+
+private:
+    std::string backgroundKey_;
+};
+
+template <typename Self>
+class VxScene : public VxSceneLayer {
+public:
+    static Self* create() { return engine::createAutoreleased<Self>(); }
+
+    static engine::Scene* scene() {
+        engine::Scene* scene = engine::Scene::create();
+        Self* layer = create();
+        if (!scene || !layer) return nullptr;
+        scene->addChild(layer, 0, kLayerTag);
+        return scene;
+    }
+};

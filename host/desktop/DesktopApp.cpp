@@ -1,0 +1,215 @@
+// Wiring of the desktop program and its frame loop.
+#include "host/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "curl/CurlTransport.h"
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/SoundEngine.h"
+#include "headless/HeadlessBackend.h"
+#include "sdl/SdlBackend.h"
+#include "game/core/AppDelegate.h"
+#include "game/core/Clock.h"
+#include "game/core/GlobalState.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/ScriptDriver.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kProgramVersion = "1.19";
+
+std::filesystem::path programFolder() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : exe.parent_path();
+}
+
+bool scriptTakesScreenshots(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find("screenshot") != std::string::npos;
+}
+
+}  // namespace
+
+std::string defaultDataDir() {
+    const std::filesystem::path folder = programFolder();
+    // Installed beside the program, or in the build tree two folders up.
+    for (const auto& candidate : {folder / "data", folder / ".." / ".." / "data"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error)) return candidate.lexically_normal().string();
+    }
+    return (folder / "data").string();
+}
+
+std::string defaultPrefsDir() {
+    char* path = SDL_GetPrefPath("Orvelka", "Ostrevale");
+    std::string out = path ? path : "";
+    SDL_free(path);
+    if (out.empty()) out = (std::filesystem::temp_directory_path() / "ostrevale").string();
+    return out;
+}
+
+DesktopApp::DesktopApp(LaunchOptions options) : options_(std::move(options)) {}
+
+DesktopApp::~DesktopApp() {
+    // The game ends before the services it leans on.
+    app_.reset();
+    engine::HttpClient::getInstance()->shutdown();
+    engine::Director::getInstance()->setBackend(nullptr);
+    window_.reset();
+    host_.reset();
+}
+
+bool DesktopApp::start() {
+    if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+    if (options_.prefsDir.empty()) options_.prefsDir = defaultPrefsDir();
+    std::error_code error;
+    std::filesystem::create_directories(options_.prefsDir, error);
+    if (!std::filesystem::is_directory(options_.dataDir, error))
+        engine::log("data folder not found: ", options_.dataDir);
+
+    engine::FileSystem* files = engine::FileSystem::getInstance();
+    files->setDataFolder(options_.dataDir);
+    files->setWritablePath(options_.prefsDir);
+
+    DesktopHost::Options hostOptions;
+    hostOptions.prefsDir = options_.prefsDir;
+    hostOptions.programVersion = kProgramVersion;
+    host_ = std::make_unique<DesktopHost>(hostOptions);
+    host_->registerMethods();
+
+    engine::CurlTransport::globalInit();
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlTransport>());
+
+    engine::SoundEngine::getInstance()->setFileResolver(
+        [files](const std::string& name) { return files->fileExists(name) ? files->fullPathForName(name) : ""; });
+
+    if (options_.epoch) game::Clock::setFixed(*options_.epoch);
+
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size frame{static_cast<float>(options_.width), static_cast<float>(options_.height)};
+    if (options_.headless) {
+        const bool paint = !options_.screenshotOnExit.empty() ||
+                           (!options_.script.empty() && scriptTakesScreenshots(options_.script));
+        headless_ = std::make_unique<engine::HeadlessBackend>(frame, paint);
+        director->setBackend(headless_.get());
+    } else {
+        engine::sdl::SdlBackend::Options windowOptions;
+        windowOptions.width = options_.width;
+        windowOptions.height = options_.height;
+        windowOptions.fullscreen = options_.fullscreen;
+        windowOptions.screenshotFolder = options_.prefsDir;
+        window_ = engine::sdl::SdlBackend::create(windowOptions);
+        if (!window_) {
+            std::cerr << "ostrevale: cannot open a window (use --headless without a display)\n";
+            return false;
+        }
+        director->setBackend(window_.get());
+        window_->setBackgroundCallback([this] { app_->applicationDidEnterBackground(); });
+        window_->setForegroundCallback([this] { app_->applicationWillEnterForeground(); });
+        window_->setQuitCallback([this] { quit_ = true; });
+    }
+
+    app_ = std::make_unique<AppDelegate>();
+    if (!app_->applicationDidFinishLaunching(options_.seed)) {
+        std::cerr << "ostrevale: the first scene could not be built\n";
+        return false;
+    }
+    return true;
+}
+
+void DesktopApp::handleHostEvents() {
+    if (window_) {
+        // The window also starts and stops text input as edit boxes take the focus.
+        window_->pollEvents();
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::Backend* backend = director->getBackend();
+    if (!backend) return;
+    for (engine::InputEvent event; backend->pollEvent(event);) {
+        switch (event.type) {
+            case engine::InputEventType::Background: app_->applicationDidEnterBackground(); break;
+            case engine::InputEventType::Foreground: app_->applicationWillEnterForeground(); break;
+            case engine::InputEventType::Quit: quit_ = true; break;
+            default: director->handleInputEvent(event); break;
+        }
+    }
+}
+
+void DesktopApp::runFrame() {
+    handleHostEvents();
+    engine::Director* director = engine::Director::getInstance();
+    director->step();
+    game::Clock::advance(director->getAnimationInterval());
+}
+
+bool DesktopApp::saveScreenshot(const std::string& path) {
+    if (window_) return window_->saveScreenshot(path);
+    engine::Backend* backend = engine::Director::getInstance()->getBackend();
+    engine::Image image;
+    if (!backend || !backend->readPixels(image)) {
+        engine::log("screenshot: the backend keeps no picture of the screen");
+        return false;
+    }
+    if (!image.savePng(path)) {
+        engine::log("screenshot: cannot write ", path);
+        return false;
+    }
+    return true;
+}
+
+int DesktopApp::run() {
+    if (!start()) return 1;
+    engine::Director* director = engine::Director::getInstance();
+    int status = 0;
+
+    if (!options_.script.empty()) {
+        DriverContext context;
+        context.runFrame = [this] { runFrame(); };
+        context.pendingRequests = [] { return engine::HttpClient::getInstance()->pendingCount(); };
+        context.sceneNumber = [] { return nSceneNumNow; };
+        context.screenshot = [this](const std::string& path) { return saveScreenshot(path); };
+        context.setTime = [](long long epoch) { game::Clock::setFixed(epoch); };
+        context.settings = &host_->settings();
+        ScriptDriver driver(context);
+        if (!driver.runFile(options_.script)) {
+            std::cerr << "ostrevale: " << driver.error() << "\n";
+            status = 1;
+        }
+    } else {
+        using clock = std::chrono::steady_clock;
+        auto next = clock::now();
+        while (!quit_ && !director->hasEnded()) {
+            runFrame();
+            if (window_) {
+                // Pace to the frame interval; the backend may also wait for vsync.
+                next += std::chrono::microseconds(static_cast<long>(director->getAnimationInterval() * 1e6));
+                const auto now = clock::now();
+                if (next > now) std::this_thread::sleep_until(next);
+                else next = now;
+            }
+        }
+    }
+
+    if (!options_.screenshotOnExit.empty() && !saveScreenshot(options_.screenshotOnExit)) status = 1;
+    return status;
+}
+
+}  // namespace host

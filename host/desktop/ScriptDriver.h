@@ -1,0 +1,69 @@
+// The scripted driver: plays the game from a text file, one command a line,
+// through the same input paths a player uses (touches go through the touch
+// dispatch, never straight to a callback). Used by end-to-end tests and demos.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class MenuItem;
+}  // namespace engine
+
+namespace host {
+
+class SettingsStore;
+
+// What the driver needs from the program around it.
+struct DriverContext {
+    // Runs one frame of the game (input already pushed, then Director::step).
+    std::function<void()> runFrame;
+    // Requests still in flight.
+    std::function<size_t()> pendingRequests;
+    // The scene number on screen.
+    std::function<int()> sceneNumber;
+    // Writes a PNG of the screen; false when it could not.
+    std::function<bool(const std::string& path)> screenshot;
+    // Fixes the clock at an epoch second.
+    std::function<void(long long epoch)> setTime;
+    SettingsStore* settings = nullptr;
+};
+
+class ScriptDriver {
+public:
+    explicit ScriptDriver(DriverContext context);
+
+    // Runs every line; true when the script ended with every expectation met.
+    // On failure error() names the line ("line 7: expect-scene 20: scene is 10").
+    bool run(std::istream& script);
+    bool runFile(const std::string& path);
+    // Runs one command line (blank lines and lines starting with # do nothing).
+    bool runLine(const std::string& line);
+
+    const std::string& error() const { return error_; }
+    // What dump wrote (also sent to standard output).
+    const std::string& lastDump() const { return lastDump_; }
+
+    // The tree of the running scene: class, tag, position, visible, enabled, text.
+    static std::string dumpTree(const engine::Node* root);
+    // The topmost visible menu item with the tag in the running scene, or null.
+    static engine::MenuItem* findMenuItem(int tag);
+    // True when some visible label in the running scene contains the text.
+    static bool sceneShowsText(const std::string& text);
+
+private:
+    bool fail(const std::string& message);
+    bool tapAt(float x, float y);
+
+    DriverContext context_;
+    std::string error_;
+    std::string lastDump_;
+    int lineNumber_ = 0;
+    std::string currentLine_;
+    int nextTouchId_ = 1;
+};
+
+}  // namespace host
