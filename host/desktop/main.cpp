@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data", options.dataDir, "data folder (default: beside the program)");
     cli.add_option("--prefs", options.prefsDir, "preference folder (default: the user's)");
     cli.add_flag("--headless", options.headless, "run without a window");
-    cli.add_option("--script", options.script, "drive the game with a script file")->check(CLI::ExistingFile);
+    cli.add_option("--script", options.script, "drive the game with a script file");
     auto* seedOption = cli.add_option("--seed", seed, "seed of the random source");
     auto* timeOption = cli.add_option("--time", epoch, "fix the clock at this epoch second")->check(CLI::NonNegativeNumber);
     cli.add_option("--size", size, "window size WxH (default 960x640)");

@@ -1,0 +1,193 @@
+// Registers the desktop implementations of the host methods with the bridge
+// and provides the device facts behind them.
+#include "host/desktop/DesktopHost.h"
+
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "engine/HostBridge.h"
+#include "engine/Log.h"
+#include "host/desktop/ProcessLauncher.h"
+
+namespace host {
+namespace {
+
+using engine::HostArgs;
+using engine::HostBridge;
+using engine::HostValue;
+
+constexpr const char* kSerialFile = "device-serial";
+constexpr size_t kSerialLength = 32;
+
+bool isSerial(const std::string& text) {
+    if (text.size() != kSerialLength) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+std::string makeSerial() {
+    std::random_device device;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string serial;
+    while (serial.size() < kSerialLength) {
+        uint32_t bits = device();
+        for (int i = 0; i < 8; ++i, bits >>= 4) serial += kHex[bits & 0xf];
+    }
+    return serial;
+}
+
+// Host setters answer 1 when the value was stored, 0 when it was not.
+HostValue resultCode(bool ok) {
+    return HostValue(int32_t{ok ? 1 : 0});
+}
+
+bool sdlClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    std::error_code ec;
+    if (!options_.prefsDir.empty()) std::filesystem::create_directories(options_.prefsDir, ec);
+    std::filesystem::path db = std::filesystem::path(options_.prefsDir) / "settings.db";
+    settings_ = std::make_unique<SettingsStore>(db.string());
+    serial_ = loadOrMakeSerial();
+}
+
+DesktopHost::~DesktopHost() {
+    for (const auto& [name, signature] : registered_)
+        HostBridge::unregisterStaticMethod(kHostClass, name, signature);
+}
+
+std::string DesktopHost::loadOrMakeSerial() const {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(options_.prefsDir) / kSerialFile;
+    {
+        std::ifstream in(file);
+        std::string text;
+        if (in && std::getline(in, text) && isSerial(text)) return text;
+    }
+    std::string serial = makeSerial();
+    // Written whole under a temporary name, then renamed: never half a serial.
+    const fs::path temporary = fs::path(file.string() + ".tmp");
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << serial << '\n';
+        out.flush();
+        if (!out) {
+            engine::log("serial number could not be stored in " + options_.prefsDir);
+            return serial;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, file, ec);
+    if (ec) engine::log("serial number could not be stored: " + ec.message());
+    return serial;
+}
+
+int32_t DesktopHost::channelNumber() {
+    return settings_->getInt(kChannelKey, options_.defaultChannel);
+}
+
+std::string DesktopHost::deviceDescription() const {
+    std::string text;
+    struct utsname name {};
+    if (uname(&name) == 0) {
+        text = std::string(name.sysname) + " " + name.release + " " + name.machine;
+    } else {
+        text = "unknown system";
+    }
+    text +=
+        " Ostrevale/" + (options_.programVersion.empty() ? std::string("unknown") : options_.programVersion);
+    // The text travels as one field of a "^"-joined line.
+    for (char& c : text) {
+        if (c == '^' || static_cast<unsigned char>(c) < 0x20) c = '-';
+    }
+    return text;
+}
+
+bool DesktopHost::isWebAddress(std::string_view url) {
+    auto startsWithNoCase = [url](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i) {
+            char c = url[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f) return false;
+    }
+    return true;
+}
+
+bool DesktopHost::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        engine::log("refused to open a non-web address: " + url);
+        return false;
+    }
+    engine::log("opening " + url);
+    const bool ok = options_.opener ? options_.opener(url) : launchDetached("xdg-open", url);
+    if (!ok) engine::log("could not open " + url);
+    return ok;
+}
+
+bool DesktopHost::share(const std::string& text) {
+    engine::log("share: " + text);
+    const bool ok = options_.clipboard ? options_.clipboard(text) : sdlClipboard(text);
+    if (ok) engine::log("the shared text is on the clipboard");
+    return ok;
+}
+
+void DesktopHost::registerMethods() {
+    auto reg = [this](const char* name, const char* signature, engine::HostMethod method) {
+        if (HostBridge::registerStaticMethod(kHostClass, name, signature, std::move(method))) {
+            registered_.emplace_back(name, signature);
+        }
+    };
+    SettingsStore& s = *settings_;
+    // The bridge has checked the argument types against each signature.
+    reg("setIntegerForKeyVX", "(Ljava/lang/String;I)I",
+        [&s](const HostArgs& a) { return resultCode(s.setInt(a[0].asString(), a[1].asInt())); });
+    reg("getIntegerForKeyVX", "(Ljava/lang/String;I)I",
+        [&s](const HostArgs& a) { return HostValue(s.getInt(a[0].asString(), a[1].asInt())); });
+    reg("setStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)I",
+        [&s](const HostArgs& a) { return resultCode(s.setString(a[0].asString(), a[1].asString())); });
+    reg("getStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
+        [&s](const HostArgs& a) { return HostValue(s.getString(a[0].asString(), a[1].asString())); });
+    reg("setBoolForKeyVX", "(Ljava/lang/String;Z)I",
+        [&s](const HostArgs& a) { return resultCode(s.setBool(a[0].asString(), a[1].asBool())); });
+    reg("getBoolForKeyVX", "(Ljava/lang/String;Z)Z",
+        [&s](const HostArgs& a) { return HostValue(s.getBool(a[0].asString(), a[1].asBool())); });
+    reg("setDoubleForKeyVX", "(Ljava/lang/String;D)I",
+        [&s](const HostArgs& a) { return resultCode(s.setDouble(a[0].asString(), a[1].asDouble())); });
+    reg("getDoubleForKeyVX", "(Ljava/lang/String;D)D",
+        [&s](const HostArgs& a) { return HostValue(s.getDouble(a[0].asString(), a[1].asDouble())); });
+    reg("clearAllKeyVX", "()I", [&s](const HostArgs&) { return resultCode(s.clearAll()); });
+    reg("getChaNo", "()I", [this](const HostArgs&) { return HostValue(channelNumber()); });
+    reg("getPhoneInfo", "()Ljava/lang/String;",
+        [this](const HostArgs&) { return HostValue(deviceDescription()); });
+    reg("getSerialNo", "()Ljava/lang/String;", [this](const HostArgs&) { return HostValue(serial_); });
+    reg("openUrlVX", "(Ljava/lang/String;)V", [this](const HostArgs& a) {
+        openUrl(a[0].asString());
+        return HostValue();
+    });
+    reg("shareToSNS", "(Ljava/lang/String;)V", [this](const HostArgs& a) {
+        share(a[0].asString());
+        return HostValue();
+    });
+}
+
+}  // namespace host

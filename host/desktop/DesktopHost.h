@@ -1,0 +1,66 @@
+// The desktop side of the host class the game calls through the host bridge:
+// the settings store, channel number, device description, serial number,
+// opening a web page and sharing a text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/desktop/SettingsStore.h"
+
+namespace host {
+
+class DesktopHost {
+public:
+    static constexpr const char* kHostClass = "com/orvelka/ostrevale/ostrevale";
+    // The settings key an operator sets to change the channel number.
+    static constexpr const char* kChannelKey = "HOST_CHANNEL_NO";
+
+    struct Options {
+        std::string prefsDir;        // settings.db and the serial number live here
+        std::string programVersion;  // shown in the device description
+        int32_t defaultChannel = 1;  // when kChannelKey is not set
+        // Opens a checked http(s) address; empty runs xdg-open. Returns false on failure.
+        std::function<bool(const std::string& url)> opener;
+        // Puts a text on the clipboard; empty uses SDL's clipboard when video is up.
+        std::function<bool(const std::string& text)> clipboard;
+    };
+
+    explicit DesktopHost(Options options);
+    // Unregisters its methods from the bridge.
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Registers every host method under kHostClass with its exact signature.
+    void registerMethods();
+
+    SettingsStore& settings() { return *settings_; }
+    int32_t channelNumber();
+    // "<system> <release> <machine> Ostrevale/<version>", without "^".
+    std::string deviceDescription() const;
+    // 32 hexadecimal digits, made once and kept in the preference folder.
+    const std::string& serialNumber() const { return serial_; }
+    // Refuses and logs anything but an http:// or https:// address.
+    bool openUrl(const std::string& url);
+    bool share(const std::string& text);
+
+    // True for http:// or https:// followed by an address of visible ASCII.
+    static bool isWebAddress(std::string_view url);
+
+private:
+    std::string loadOrMakeSerial() const;
+
+    Options options_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::string serial_;
+    // Name and signature of each method this host put on the bridge.
+    std::vector<std::pair<std::string, std::string>> registered_;
+};
+
+}  // namespace host
