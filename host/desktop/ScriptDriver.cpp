@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/BitmapLabel.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/Label.h"
@@ -67,6 +68,7 @@ void walkDrawOrder(engine::Node* node, bool visible, F&& visit) {
 
 std::string textOf(const engine::Node* node) {
     if (const auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    if (const auto* label = dynamic_cast<const engine::BitmapLabel*>(node)) return label->getString();
     if (const auto* box = dynamic_cast<const engine::EditBox*>(node)) return box->getText();
     return {};
 }
