@@ -1,0 +1,115 @@
+// Scrambling with a 40-byte repeating key. The key is laid out over a whole
+// number of vector-sized blocks so the inner loop has no modulo and vectorises.
+#include "game/net/VxCodec.h"
+
+#include <array>
+#include <cstring>
+
+#include "game/net/CodecSettings.h"
+#include "game/net/VxBase64.h"
+
+namespace {
+
+// 160 bytes = lcm(40, 32): the key repeated four times.
+constexpr size_t kSpan = 160;
+
+struct KeyStripe {
+    std::array<uint8_t, kSpan> bytes{};
+    size_t length = 0;  // length of the key itself
+};
+
+const KeyStripe* stripeFor(int type) {
+    static const std::array<KeyStripe, 3> stripes = [] {
+        std::array<KeyStripe, 3> s{};
+        for (int t = 1; t <= 3; ++t) {
+            const std::string& key = CodecSettings::key(t);
+            KeyStripe& k = s[static_cast<size_t>(t - 1)];
+            k.length = key.size();
+            for (size_t i = 0; i < kSpan; ++i) k.bytes[i] = static_cast<uint8_t>(key[i % key.size()]);
+        }
+        return s;
+    }();
+    if (!CodecSettings::isValidKeyType(type)) return nullptr;
+    return &stripes[static_cast<size_t>(type - 1)];
+}
+
+template <bool kAdd>
+int apply(const uint8_t* in, uint8_t* out, size_t n, int type) {
+    const KeyStripe* key = stripeFor(type);
+    if (key == nullptr) return 0;
+    const uint8_t* k = key->bytes.data();
+    size_t i = 0;
+    for (; i + kSpan <= n; i += kSpan) {
+        for (size_t j = 0; j < kSpan; ++j) {
+            out[i + j] = static_cast<uint8_t>(kAdd ? in[i + j] + k[j] : in[i + j] - k[j]);
+        }
+    }
+    for (size_t j = 0; i + j < n; ++j) {
+        out[i + j] = static_cast<uint8_t>(kAdd ? in[i + j] + k[j] : in[i + j] - k[j]);
+    }
+    return static_cast<int>(key->length);
+}
+
+std::string_view untilZero(std::string_view text) {
+    size_t end = text.find('\0');
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+}  // namespace
+
+int VxCodec::Encode(const uint8_t* in, uint8_t* out, size_t n, int type) {
+    return apply<false>(in, out, n, type);
+}
+
+int VxCodec::Decode(const uint8_t* in, uint8_t* out, size_t n, int type) {
+    return apply<true>(in, out, n, type);
+}
+
+std::vector<uint8_t> VxCodec::Encode(std::span<const uint8_t> in, int type) {
+    if (!CodecSettings::isValidKeyType(type)) return {};
+    std::vector<uint8_t> out(in.size());
+    Encode(in.data(), out.data(), in.size(), type);
+    return out;
+}
+
+std::vector<uint8_t> VxCodec::Decode(std::span<const uint8_t> in, int type) {
+    if (!CodecSettings::isValidKeyType(type)) return {};
+    std::vector<uint8_t> out(in.size());
+    Decode(in.data(), out.data(), in.size(), type);
+    return out;
+}
+
+std::string VxCodec::Encode(std::string_view in, int type) {
+    if (!CodecSettings::isValidKeyType(type)) return {};
+    std::string out(in.size(), '\0');
+    Encode(reinterpret_cast<const uint8_t*>(in.data()), reinterpret_cast<uint8_t*>(out.data()), in.size(),
+           type);
+    return out;
+}
+
+std::string VxCodec::Decode(std::string_view in, int type) {
+    if (!CodecSettings::isValidKeyType(type)) return {};
+    std::string out(in.size(), '\0');
+    Decode(reinterpret_cast<const uint8_t*>(in.data()), reinterpret_cast<uint8_t*>(out.data()), in.size(),
+           type);
+    return out;
+}
+
+std::vector<uint8_t> VxCodec::EncodeForHttp(std::string_view text) {
+    text = untilZero(text);
+    std::vector<uint8_t> scrambled(text.size());
+    Encode(reinterpret_cast<const uint8_t*>(text.data()), scrambled.data(), text.size(),
+           CodecSettings::kServerKey);
+    std::vector<uint8_t> body;
+    VxBase64::VxBase64Encode(scrambled.data(), scrambled.size(), body);
+    return body;
+}
+
+std::string VxCodec::DecodeForHttp(std::string_view text) {
+    text = untilZero(text);
+    std::vector<uint8_t> bytes;
+    size_t n = VxBase64::VxBase64Decode(text.data(), text.size(), bytes);
+    std::string line(n, '\0');
+    Decode(bytes.data(), reinterpret_cast<uint8_t*>(line.data()), n, CodecSettings::kServerKey);
+    return line;
+}
