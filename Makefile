@@ -22,6 +22,9 @@ test: deps
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
+	fuzz/run-all build/fuzz 10
 
 bench: deps
 	cmake --preset release
@@ -30,7 +33,7 @@ bench: deps
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
 	fuzz/run-all build/fuzz 60
 
 deps:
