@@ -24,17 +24,8 @@ VxSceneLayer::~VxSceneLayer() {
     if (!backgroundKey_.empty()) engine::TextureCache::getInstance()->removeTextureForKey(backgroundKey_);
 }
 
-engine::TileMap* VxSceneLayer::loadTileMap(const std::string& fileName) {
-    return engine::TileMap::create(fileName, [](const std::string& imageSource) {
-        // Image sources are joined to the map's folder; the pictures live in the data folder's root.
-        const size_t slash = imageSource.find_last_of('/');
-        const std::string name = slash == std::string::npos ? imageSource : imageSource.substr(slash + 1);
-        return engine::RefPtr<engine::Texture>(VxFunc::addToSharedTextureCacheVX1(name));
-    });
-}
-
 void VxSceneLayer::initMap() {
-    engine::TileMap* map = loadTileMap("m00.vxt");
+    engine::TileMap* map = VxFunc::loadTileMap("m00.vxt");
     if (!map) return;
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});

@@ -14,7 +14,6 @@ namespace engine {
 class Label;
 class Menu;
 class Sprite;
-class TileMap;
 }  // namespace engine
 
 class VxSceneLayer : public engine::Layer {
@@ -26,8 +25,6 @@ public:
     static constexpr int kMenuZOrder = 3;
 
     bool init() override;
-    // A tile map whose tileset pictures ship scrambled like every picture.
-    static engine::TileMap* loadTileMap(const std::string& fileName);
     // Most scenes go back to their parent scene; the Back key is theirs to handle.
     void keyBackClicked() override {}
     // The menu key is ignored by every scene.

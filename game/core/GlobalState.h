@@ -1,0 +1,69 @@
+// Every piece of global state of the library in one struct, so that a test can
+// put the whole game back to its first moment with VxFunc::resetForTests().
+// The global names every scene uses (nSceneNumNow, koVxEvn, G_aRoleData, ...) are
+// references into the one instance.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "game/data/CsvUtil.h"
+#include "game/data/VxEnv.h"
+#include "game/data/VxEquData.h"
+#include "game/data/VxEquDataM.h"
+#include "game/data/VxRoleData.h"
+
+// The experience-consistency record: running totals that let the server tell
+// earned experience from edited save data. See VxFunc::saveCaningValue.
+struct VxExpRecord {
+    int64_t totalExp = 0;      // G_lnTotalExp: sum of "m_nExp" over the owned roles
+    int64_t totalExpPlus = 0;  // G_S_lnTotalExpPlus: experience earned through play
+    int64_t totalAb = 0;       // G_lnTotalAb: sum of the owned roles' ability totals
+    int64_t totalAbPlus = 0;   // G_S_lnTotalAbPlus: abilities gained through play
+    int64_t expOneBattle = 0;  // G_lnExpOneBattle: earned in the running battle (not stored)
+    int64_t maxExp = 0;        // G_S_lnMaxExp: most earned in one battle
+};
+
+struct GlobalState {
+    static constexpr int kIntSlots = 45;
+    static constexpr int kStringSlots = 66;
+    static constexpr int kOreKinds = 8;
+    static constexpr int kDataFiles = 11;
+
+    GlobalState();
+
+    std::array<int32_t, kIntSlots> G_temp_Int{};
+    std::array<std::string, kStringSlots> G_temp_str;
+    std::array<int32_t, kOreKinds> G_ORE_NUM{};
+    bool bMusic = true;
+    bool bEff = true;
+    int nSceneNumNow = 0;
+
+    // initStatic has run.
+    bool staticReady = false;
+    // Screen positions, fixed by initStatic; a zero visible size means "not yet".
+    engine::Rect visibleRect;
+    engine::Vec2 winCenter;
+    engine::Vec2 designCenter;
+    engine::Vec2 designZero;
+
+    // Data-file names by number (index 0 is file 1) and the one table cache.
+    std::array<std::string, kDataFiles> envFileNames;
+    std::unique_ptr<CsvUtil> csv;
+
+    VxEnv env;
+    VxExpRecord exp;
+    VxRoleDataList roleData;
+    VxEquDataList equData;
+    VxEquDataMList equDataM;
+};
+
+// The global names, bound to the one instance.
+extern int& nSceneNumNow;
+extern VxEnv& koVxEvn;
+extern VxRoleDataList& G_aRoleData;
+extern VxEquDataList& G_aEquData;
+extern VxEquDataMList& G_aEquDataM;

@@ -1,0 +1,252 @@
+// The static operations every scene shares: global slots, ore counts, settings
+// and host calls, sound, clock, input checks, small game rules, data tables and
+// environment texts, pictures, screen positions and UTF-8 text operations. The
+// cipher comes from VxCodec; all state lives in one GlobalState.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/Geometry.h"
+#include "engine/Image.h"
+#include "game/core/GlobalState.h"
+#include "game/net/SafeFormat.h"
+#include "game/net/VxCodec.h"
+
+namespace engine {
+class Menu;
+class Sprite;
+class Texture;
+class TileMap;
+}  // namespace engine
+
+class VxFunc : public VxCodec {
+public:
+    // The global state.
+    static GlobalState& state();
+    // Everything back to the first moment of a run: slots, flags, screen,
+    // table cache, save environment, experience record and record lists.
+    static void resetForTests();
+
+    // The host activity class all host calls go to.
+    static constexpr const char* kHostClass = "com/orvelka/ostrevale/ostrevale";
+    static constexpr int kVerNo = 119;
+    static int getVerNo() { return kVerNo; }
+
+    // One-time initialisation of everything below; a no-op once it has run.
+    static void initStatic();
+
+    // Global slots and ore.
+    static void initGInt();
+    static void initGString();
+    static void releaseGString() { initGString(); }
+    static int32_t getGInt(int i);
+    static void setGInt(int i, int32_t v);
+    static const std::string& getGString(int i);
+    static void setGString(int i, std::string_view s);
+
+    static void G_initOreNum();
+    static int32_t G_getOreNum(int k);
+    static void G_setOreNum(int k, int32_t v);
+    // 0 and no change for a kind out of range or a count not yet received.
+    static int32_t G_plusOreNum(int k, int32_t d);
+
+    // Settings store (through the host bridge).
+    static int32_t setIntegerForKey(std::string_view key, int32_t v);
+    static int32_t getIntegerForKey(std::string_view key);
+    static int32_t setStringForKey(std::string_view key, std::string_view s);
+    static std::string getStringForKey(std::string_view key);
+    static int32_t setBoolForKey(std::string_view key, bool b);
+    static bool getBoolForKey(std::string_view key);
+    static int32_t setDoubleForKey(std::string_view key, double d);
+    static double getDoubleForKey(std::string_view key);
+    static int32_t clearAllKey();
+    // The host persists each write by itself.
+    static void flush() {}
+    static bool isHaveSaveFile() { return getBoolForKey("isHaveSaveFileXml"); }
+
+    // The operator's common e-mail address for armies that have none: the
+    // setting "VX_COMMON_EMAIL", or kDefaultCommonEmail when it is not set.
+    static constexpr const char* kCommonEmailKey = "VX_COMMON_EMAIL";
+    static constexpr const char* kDefaultCommonEmail = "army@ostrevale.example";
+    static std::string getCommonEmail();
+
+    // Other host calls.
+    static int32_t getChaNoFromMeta();
+    static std::string getPhoneInfoFromMeta();
+    static std::string getSerialNoFromMeta();
+    static void openUrlVX(std::string_view url);
+    // String slot 14, or environment text 515 when the slot is too short; "`" → line feed.
+    static void shareToSnsC();
+
+    // Music and effects.
+    static void playMusic(int n, bool loop = true);
+    static void stopMusic();
+    static void pauseMusic();
+    static void resumeMusic();
+    static void playEff(int n);
+    static void setMusicOn(bool on);
+    static void setEffOn(bool on);
+    static bool IsMusicOn() { return state().bMusic; }
+    static bool IsEffOn() { return state().bEff; }
+
+    // Clock (through game::Clock).
+    static int64_t getSecondVX();
+    static uint32_t getMillisecondNow();
+    static unsigned long getDateVX();
+    static std::string getDateTimeVX();
+
+    // Input checks and random texts.
+    static bool isCanInput(std::string_view s);   // e-mail and password
+    static bool isCanInput2(std::string_view s);  // names
+    static bool isCanInput3(std::string_view s);  // league texts
+    static std::string getRandomPass(int n);
+    static std::string getRandomCode(int n);
+
+    // Small game rules.
+    static int32_t getArmyPtMax(int k);
+    static int32_t getArmyPt(int k);
+    static int getSuccessPlus(int a, int b);
+    static int getBaojiPlus(int a, int b, int c, int unused, int d);
+    static int getHeadNum(int level) { return level / 10 + 1; }
+    static int getRoleKind(int p);
+    static int getSurrendBmpNo(int n);
+    static int getVipLevel();
+    static int getVipRate(bool flag);
+    // The army-level VIP state set by the VIP tool; kept in the save
+    // environment's spare field "qiyong1" so that it travels with backups.
+    static bool isVipArmy();
+    static void setVipArmy(bool on);
+    static int getFontSizeVX(int size, int d);
+    static engine::Color3B getMainColor() { return engine::Color3B(255, 255, 255); }
+    static int getSumFromString(std::string_view s);
+    static int getNewID(int oldID);
+    static int isInWork(int n);
+    static std::string getUsedRoleList(int type, std::string_view list, std::string_view key);
+    static std::string getRoleNameFormCSV(int row, int* bmp, int* kind, int* x);
+    static int GetBmpNo(int row);
+    static int getCanUseOldID(int id, int fallback);
+    static void editRoleKindTo8(int n);
+    static void editRoleKindTo9(int n);
+
+    // Start-up checks and the install identifier.
+    static bool checkFileSystemVX();
+    // True when the saved data were written by a newer client.
+    static bool chkDownGrade();
+    static void chkVxIDPassEmail();
+    // "%d-%d-%s-%05d": version, channel, local date-time, random 1…99999.
+    static std::string genVxID();
+
+    // The experience-consistency record.
+    // Stored under kCaningKey as the line "1^totalExp^totalExpPlus^totalAb^
+    // totalAbPlus^maxExp", scrambled with key type 3 and Base64-encoded like
+    // every other stored string. The totals are not trusted from storage: at
+    // start (readCaningValue) they are recomputed from the owned roles, while
+    // the earned figures are taken from the stored line, so the server can
+    // compare what was earned with what the roles hold. A missing or
+    // unreadable line counts as all-zero earned figures. The one-battle figure
+    // is never stored.
+    static constexpr const char* kCaningKey = "VX_CANING";
+    static int64_t& G_lnTotalExp;
+    static int64_t& G_S_lnTotalExpPlus;
+    static int64_t& G_lnTotalAb;
+    static int64_t& G_S_lnTotalAbPlus;
+    static int64_t& G_lnExpOneBattle;
+    static int64_t& G_S_lnMaxExp;
+    static void saveCaningValue();
+    // Reads the stored figures and reconciles the totals with the roles.
+    static void readCaningValue();
+    // Earned figures to 0, totals from the roles, stored.
+    static void resetCaningValue();
+    // Totals recomputed from the first "VxKorro_PlayerNum" owned roles.
+    static void reconcileCaningValue();
+
+    // Data tables and environment texts.
+    static void initCsvFileName();
+    static void initCsv();
+    static CsvUtil* getCsv();
+    static void ReleaseCsv();
+    static std::string getDataEnv(int n);
+    static std::string getMsgFromEnv(int n);
+    static std::string getFontName();
+    static std::string getUrlVX(int n);
+    static std::string getEnvFileName(int n);
+    static std::string getFileNameByLanguage(std::string_view name);
+    // Environment text n used as a format, through the type-checked
+    // formatter: a mismatch is logged and the safe text returned.
+    template <typename... Args>
+    static std::string formatEnv(int n, const Args&... args) {
+        const std::string format = getDataEnv(n);
+        return checkedFormat(format, SafeFormat(format, args...));
+    }
+    // Any outside text used as a format, with the same safety.
+    template <typename... Args>
+    static std::string formatText(std::string_view format, const Args&... args) {
+        return checkedFormat(format, SafeFormat(format, args...));
+    }
+
+    // Pictures.
+    // x.png is stored as x.vxk, scrambled with key type 1.
+    static std::string pictureFileName(std::string_view pngName);
+    static bool getImageFromFile(engine::Texture* texture, std::string_view pngName);
+    static engine::Image CreateImageFromFileByName(std::string_view pngName);
+    static engine::Texture* addToSharedTextureCacheVX1(std::string_view pngName);
+    static bool addToSharedTextureCacheVX56(std::string_view plistName, std::string_view pngName);
+    static void removeFromSharedTextureCacheVX56(std::string_view plistName);
+    static bool addSpriteToCache(int n);
+    // Drops the frames of role sheet n again (battles unload what they loaded).
+    static void removeSpriteFromCache(int n);
+    static engine::Image sprite2Image(engine::Sprite* sprite);
+    static engine::Image CreateImageFromCacheByName(std::string_view frameName);
+    // A TMX map from the data folder whose tileset pictures are scrambled like
+    // every other picture (a plain PNG tileset is read as it is). Never null.
+    static engine::TileMap* loadTileMap(const std::string& name);
+
+    // Screen positions (design units).
+    static engine::Vec2 getCenterDesion();
+    static engine::Vec2 getZeroDesion();
+    static engine::Vec2 getCenterWin();
+    static engine::Vec2 topCenterDesion();
+    static engine::Vec2 bottomCenterDesion();
+    static engine::Vec2 leftCenterDesion();
+    static engine::Vec2 rightCenterDesion();
+    static engine::Vec2 leftTopDesion();
+    static engine::Vec2 rightTopDesion();
+    static engine::Vec2 leftBottomDesion();
+    static engine::Vec2 rightBottomDesion();
+    static engine::Vec2 leftBottom();
+    static engine::Vec2 rightBottom();
+    static engine::Vec2 leftTop();
+    static engine::Vec2 rightTop();
+    static engine::Vec2 center();
+    static engine::Vec2 bottom();
+    static engine::Vec2 top();
+    static engine::Vec2 left();
+    static engine::Vec2 right();
+    static engine::Rect getVisibleRect();
+    static engine::Vec2 cellToPixel(int cx, int cy);
+    static engine::Vec2 pixelToCell(float x, float y);
+
+    // UTF-8 texts, character by character; results are cut to the label buffers.
+    static int GetLenUnicode(std::string_view s);
+    static std::string substrUnicode(std::string_view s, int start, int count);
+    static std::string addReturnChar(std::string_view s, int n);
+    static std::string replaceChar(std::string_view s, char a, char b);
+    static std::string replaceDeli(std::string_view s, char c);
+
+    // Menus: every item but the page buttons 7777…7780, then the menu.
+    static void setMenuChildrenEnable(engine::Menu* menu, bool on);
+
+    // Stored strings and numbers.
+    // A stored value: the text scrambled with key type 3 and Base64-encoded.
+    static std::string encodeStoredString(std::string_view text);
+    static std::string decodeStoredString(std::string_view stored);
+    // The leading decimal integer of a text (0 when there is none), clamped to 32 bits.
+    static int32_t toInt(std::string_view text);
+    static int64_t toInt64(std::string_view text);
+
+private:
+    static void initScreenPositions();
+    static std::string checkedFormat(std::string_view format, const FormatResult& result);
+};

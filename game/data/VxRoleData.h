@@ -1,0 +1,74 @@
+// The saved record of one owned role: 54 integer fields addressed by name, a
+// name and a proof text. Owned roles are G_aRoleData in record-number order;
+// each record is stored scrambled under "VXRD%d" of its record number.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Ref.h"
+
+class VxRoleData : public engine::Ref {
+public:
+    static constexpr int kFieldCount = 54;
+    static constexpr int kNameIndex = 2;   // held in the name text
+    static constexpr int kKamiIndex = 51;  // held in the proof text
+    static constexpr int kRunValueCount = 4;
+
+    VxRoleData() = default;
+    bool init() { return true; }
+    // A new, empty record in the deferred-release pool.
+    static VxRoleData* create();
+
+    // Index of a field name (exact match); -1 when absent.
+    static int getIndexByName(std::string_view name);
+    // The field name of an index; empty out of range.
+    static std::string_view getFieldName(int index);
+
+    // A name not in the table reads 0 and is not written.
+    int32_t getValueByName(std::string_view name) const { return getValueByNo(getIndexByName(name)); }
+    void setValueByName(std::string_view name, int32_t value) { setValueByNo(getIndexByName(name), value); }
+    int32_t plusValueByName(std::string_view name, int32_t d) {
+        return plusValueByNo(getIndexByName(name), d);
+    }
+    int32_t getValueByNo(int index) const;
+    void setValueByNo(int index, int32_t value);
+    // Adds d and returns the new value (0 for an index out of range).
+    int32_t plusValueByNo(int index, int32_t d);
+    int32_t plusExp(int32_t d);
+
+    // The nine abilities plus the twelve special-skill values.
+    int64_t getRoleAbTotal() const;
+
+    const std::string& getName() const { return m_strName; }
+    void setName(std::string_view name) { m_strName = name; }
+    const std::string& getKamiNo() const { return m_strKamiNo; }
+    void setKamiNo(std::string_view kami) { m_strKamiNo = kami; }
+
+    // Run-time integers, 0 at creation, never saved.
+    int32_t getRunValue(int i) const { return i >= 0 && i < kRunValueCount ? m_runValues[i] : 0; }
+    void setRunValue(int i, int32_t v) {
+        if (i >= 0 && i < kRunValueCount) m_runValues[i] = v;
+    }
+
+    // Name and integers cleared; the proof text stays.
+    void clear();
+
+    // "%d" of 0, of 1, the name, "_%d" of 3…50, "_" and the proof text.
+    std::string genSaveString() const;
+    // The settings key of a record number.
+    static std::string saveKey(int recordNumber);
+    // Stores the scrambled save string under the key of the record number.
+    void saveRoleData() const;
+
+private:
+    std::array<int32_t, kFieldCount> m_values{};
+    std::array<int32_t, kRunValueCount> m_runValues{};
+    std::string m_strName;
+    std::string m_strKamiNo;
+};
+
+using VxRoleDataList = std::vector<engine::RefPtr<VxRoleData>>;
