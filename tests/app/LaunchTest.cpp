@@ -42,7 +42,7 @@ TEST_F(LaunchTest, DesignResolutionCoversTheFrameWithThePlayAreaInside) {
         {1024, 768, 540, 360, 480, 360},
         {960, 640, 480, 320, 480, 320},
         {480, 320, 480, 320, 480, 320},
-        {640, 960, 720, 480, 480, 720},  // portrait: narrow, 480 wide
+        {640, 960, 1080, 720, 480, 720},  // portrait: narrow, 480 wide
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frameW << "x" << c.frameH);

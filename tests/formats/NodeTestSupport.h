@@ -2,6 +2,8 @@
 // scratch data folder, and small textures made in memory.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,7 +55,8 @@ inline engine::RefPtr<engine::Texture> makeTexture(int width, int height) {
 class ScratchDataFolder {
 public:
     explicit ScratchDataFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / ("ov_formats_" + name)),
+        : path_(std::filesystem::temp_directory_path() /
+                ("ov_formats_" + name + "_" + std::to_string(::getpid()))),
           previous_(engine::FileSystem::getInstance()->getDataFolder()) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
