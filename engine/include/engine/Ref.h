@@ -3,6 +3,7 @@
 // the director drains at the end of every frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -77,6 +78,18 @@ template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T();
     if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// The same with a named initialiser: createAutoreleasedWith<Sprite>(&Sprite::initWithTexture, t).
+template <typename T, typename Init, typename... Args>
+T* createAutoreleasedWith(Init init, Args&&... args) {
+    T* object = new T();
+    if (!(object->*init)(std::forward<Args>(args)...)) {
         delete object;
         return nullptr;
     }

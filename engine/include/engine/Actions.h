@@ -1,0 +1,20 @@
+// Every action of the engine in one include.
+#pragma once
+
+#include "engine/Action.h"
+#include "engine/ActionInstant.h"
+#include "engine/ActionInterval.h"
+#include "engine/Animate.h"
+#include "engine/Blink.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/FadeTo.h"
+#include "engine/FiniteTimeAction.h"
+#include "engine/MoveBy.h"
+#include "engine/MoveTo.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"

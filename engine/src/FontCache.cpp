@@ -1,0 +1,104 @@
+// Font lookup and the open fonts.
+#include "engine/FontCache.h"
+
+#include <fstream>
+
+#include "engine/FileSystem.h"
+#include "engine/Font.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool exists(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return in.good();
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// System folders a bare font name may be found in.
+constexpr const char* kSystemFontFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/"};
+constexpr std::string_view kSystemFontRoot = "/usr/share/fonts/";
+
+}  // namespace
+
+FontCache* FontCache::getInstance() {
+    // Never destroyed: closing fonts after the font library is gone would crash.
+    static FontCache* instance = new FontCache();
+    return instance;
+}
+
+FontCache::FontCache() : fallback_(defaultFallbackFontPath()) {}
+
+FontCache::~FontCache() { clear(); }
+
+const char* FontCache::defaultFallbackFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+void FontCache::setFallbackFontPath(std::string path) {
+    fallback_ = std::move(path);
+    reported_.clear();
+}
+
+void FontCache::clear() {
+    for (auto& entry : fonts_) delete entry.second;
+    fonts_.clear();
+    reported_.clear();
+}
+
+std::string FontCache::resolvePath(std::string_view name) const {
+    if (!name.empty() && name.front() == '/') {
+        // Absolute paths only into the system font folders.
+        std::string path(name);
+        if (name.substr(0, kSystemFontRoot.size()) == kSystemFontRoot && FileSystem::isSafeName(name.substr(1)) &&
+            exists(path))
+            return path;
+    } else if (!name.empty() && FileSystem::isSafeName(name)) {
+        FileSystem* fs = FileSystem::getInstance();
+        std::string plain(name);
+        if (fs->fileExists(plain)) return fs->fullPathForName(plain);
+        if (!endsWith(name, ".ttf") && fs->fileExists(plain + ".ttf")) return fs->fullPathForName(plain + ".ttf");
+        if (name.find('/') == std::string_view::npos) {
+            for (const char* folder : kSystemFontFolders) {
+                std::string path = std::string(folder) + plain;
+                if (exists(path)) return path;
+                if (!endsWith(name, ".ttf") && exists(path + ".ttf")) return path + ".ttf";
+            }
+        }
+    }
+    if (!fallback_.empty() && exists(fallback_)) return fallback_;
+    return {};
+}
+
+Font* FontCache::fontFor(std::string_view name, int size) {
+    if (size < 1) size = 1;
+    std::string path = resolvePath(name);
+    if (path.empty()) {
+        if (!reported_.count(name)) {
+            reported_[std::string(name)] = true;
+            log("font not found: ", name);
+        }
+        return nullptr;
+    }
+    if (path == fallback_ && name != fallback_ && !reported_.count(name)) {
+        reported_[std::string(name)] = true;
+        log("font not found, using the fallback: ", name);
+    }
+    auto key = std::make_pair(path, size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    Font* font = Font::open(path, size);
+    if (!font) {
+        if (!reported_.count(path)) {
+            reported_[path] = true;
+            log("font cannot be opened: ", path);
+        }
+        return nullptr;
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+}  // namespace engine
