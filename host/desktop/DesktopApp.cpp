@@ -20,6 +20,7 @@
 #include "engine/SoundEngine.h"
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlBackend.h"
+#include "sdl/SdlSoundBackend.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/Clock.h"
 #include "game/core/GlobalState.h"
@@ -97,8 +98,7 @@ bool DesktopApp::start() {
     engine::CurlTransport::globalInit();
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlTransport>());
 
-    engine::SoundEngine::getInstance()->setFileResolver(
-        [files](const std::string& name) { return files->fileExists(name) ? files->fullPathForName(name) : ""; });
+    engine::SoundEngine::getInstance()->setFileResolver(engine::sdl::SdlSoundBackend::dataFolderResolver());
 
     if (options_.epoch) game::Clock::setFixed(*options_.epoch);
 
@@ -124,6 +124,9 @@ bool DesktopApp::start() {
         window_->setBackgroundCallback([this] { app_->applicationDidEnterBackground(); });
         window_->setForegroundCallback([this] { app_->applicationWillEnterForeground(); });
         window_->setQuitCallback([this] { quit_ = true; });
+        // Without an audio device the game goes on silent (the headless engine records).
+        if (auto sound = engine::sdl::SdlSoundBackend::create())
+            engine::SoundEngine::getInstance()->setImplementation(std::move(sound));
     }
 
     app_ = std::make_unique<AppDelegate>();

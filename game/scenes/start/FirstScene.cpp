@@ -12,7 +12,7 @@ int FirstScene::sceneNumber() const { return SceneNum::kStart; }
 
 void FirstScene::resetFields() { status_ = nullptr; }
 
-void FirstScene::initBG() { addBackground("mg001.png", true); }
+void FirstScene::initBG() { addBackground("mg006.png", true); }
 
 void FirstScene::createMenu() {
     auto* start = engine::MenuItemImage::create("btn_empty5030.png", "btn_empty5030p.png",

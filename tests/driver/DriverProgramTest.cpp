@@ -1,0 +1,117 @@
+// The desktop program run headless under driver scripts, as CI and demos use it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+class DriverProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("ov-driver-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "prefs");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string writeScript(const std::string& text) {
+        const fs::path path = dir_ / "script.txt";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // Runs the program with the data pack of this build; stdout and stderr together.
+    ProgramRun runProgram(const std::string& arguments) {
+        const std::string command = std::string(OSTREVALE_BINARY_DIR) + "/host/desktop/ostrevale --headless --data " +
+                                    OSTREVALE_BINARY_DIR + "/data --prefs " + (dir_ / "prefs").string() + " " +
+                                    arguments + " 2>&1";
+        ProgramRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer{};
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DriverProgramTest, AScriptOfMetExpectationsExitsZero) {
+    const fs::path shot = dir_ / "title.png";
+    const ProgramRun run = runProgram("--seed 5 --time 1766448000 --script " + writeScript(R"(# a comment line
+frames 3
+expect-scene 10
+expect-text Version 1.19
+tap 9999
+expect-text Preparing
+set-setting DRIVER_KEY 42
+expect-setting DRIVER_KEY 42
+set-time 1766448000
+wait-idle 10
+dump
+screenshot )" + shot.string() + "\n"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("MenuItemImage tag=9999"), std::string::npos) << run.output;
+
+    engine::Image image;
+    std::ifstream in(shot, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(image.initWithPngData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(image.width(), 960);
+    EXPECT_EQ(image.height(), 640);
+}
+
+TEST_F(DriverProgramTest, FailuresExitOneNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 1\nexpect-scene 20\n", "line 2: expect-scene 20: scene is 10"},
+        {"expect-text No such words\n", "line 1: expect-text No such words: no visible label"},
+        {"frames 1\njump 3\n", "line 2: jump 3: unknown command"},
+        {"frames many\n", "line 1: frames many: expects a frame count"},
+        {"tap 4242\n", "line 1: tap 4242: no visible menu item with tag 4242"},
+        {"type hello\n", "no edit box has the focus"},
+        {"expect-setting NOT_THERE 1\n", "no such setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ProgramRun run = runProgram("--script " + writeScript(c.script));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(DriverProgramTest, AMissingScriptExitsOneWithAClearMessage) {
+    const ProgramRun run = runProgram("--script " + (dir_ / "nowhere.txt").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("cannot open script"), std::string::npos) << run.output;
+}
+
+TEST_F(DriverProgramTest, TheBackKeyOnTheFirstSceneEndsTheProgram) {
+    // Without a script the headless program runs until the game ends; Back on
+    // the first screen ends it, so the script form checks the same path.
+    const ProgramRun run = runProgram("--script " + writeScript("frames 2\nback\n"));
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+}  // namespace
