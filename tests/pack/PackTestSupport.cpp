@@ -1,0 +1,143 @@
+// Running vxtool and reading packs for the pack tests.
+#include "pack/PackTestSupport.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "engine/PropertyList.h"
+
+namespace packtest {
+namespace fs = std::filesystem;
+
+std::string sourceDir() { return OSTREVALE_SOURCE_DIR; }
+std::string vxtoolPath() { return std::string(OSTREVALE_BINARY_DIR) + "/tools/vxtool"; }
+
+ToolRun runVxtool(const std::vector<std::string>& args) {
+    ToolRun run;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<std::string> words = {vxtoolPath()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::array<char, 4096> buf{};
+    ssize_t n;
+    while ((n = read(pipeFds[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+ScratchDir::ScratchDir(const std::string& tag) {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("ostrevale-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    fs::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::set<std::string> picturesIn(const fs::path& pack) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(pack)) {
+        const std::string name = e.path().filename().string();
+        if (e.path().extension() == ".vxk") names.insert(e.path().stem().string() + ".png");
+        if (e.path().extension() != ".vxp") continue;
+        auto plist = engine::parsePropertyList(readFile(e.path()));
+        const engine::PlistValue* frames = plist ? plist->find("frames") : nullptr;
+        if (frames == nullptr || !frames->isDict()) continue;
+        for (const auto& [frame, value] : *frames->asDict()) names.insert(frame);
+    }
+    return names;
+}
+
+std::vector<int> rolePicturesIn(const fs::path& pack) {
+    std::vector<int> out;
+    const std::regex role("role([0-9]+)\\.vxp");
+    std::smatch m;
+    for (const auto& e : fs::directory_iterator(pack)) {
+        const std::string name = e.path().filename().string();
+        if (std::regex_match(name, m, role)) out.push_back(std::stoi(m[1]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<ListedPicture> pictureList() {
+    std::istringstream in(readFile(sourceDir() + "/tools/artgen/picture-names.txt"));
+    std::vector<ListedPicture> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        ListedPicture entry;
+        words >> entry.pattern;
+        for (std::string w; words >> w;) entry.ranges.push_back(w);
+        out.push_back(entry);
+    }
+    return out;
+}
+
+std::vector<std::string> expand(const ListedPicture& entry, const std::vector<int>& rolePictures) {
+    std::vector<std::string> names = {""};
+    // Split the pattern at its conversions and fill each with its numbers.
+    const std::regex conversion("%(0?)([0-9]?)d");
+    std::string rest = entry.pattern;
+    size_t range = 0;
+    std::smatch m;
+    while (std::regex_search(rest, m, conversion)) {
+        const std::string literal = m.prefix();
+        std::vector<int> values;
+        const std::string r = range < entry.ranges.size() ? entry.ranges[range++] : "";
+        if (r == "@pictures") {
+            values = rolePictures;
+        } else if (const size_t dash = r.find('-'); dash != std::string::npos) {
+            for (int v = std::stoi(r.substr(0, dash)); v <= std::stoi(r.substr(dash + 1)); ++v) values.push_back(v);
+        }
+        const int width = m[2].length() ? std::stoi(m[2]) : 0;
+        std::vector<std::string> next;
+        for (const std::string& n : names)
+            for (int v : values) {
+                std::string digits = std::to_string(v);
+                if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+                next.push_back(n + literal + digits);
+            }
+        names = std::move(next);
+        rest = m.suffix();
+    }
+    for (std::string& n : names) n += rest;
+    return names;
+}
+
+}  // namespace packtest
