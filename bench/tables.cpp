@@ -1,5 +1,6 @@
-// Loading a data table the size of the environment texts (1000 rows): reading
-// and unscrambling alone against reading, unscrambling and cutting into cells.
+// Loading the environment texts (data file 1 of the build's data pack, or a
+// made-up table of 1000 rows when there is no pack): reading and unscrambling
+// alone against reading, unscrambling and cutting into cells.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -41,6 +42,15 @@ std::string makeEnvTexts(int rows) {
 class TableFile {
 public:
     TableFile() {
+        // The pack sits beside the benchmarks in the build tree.
+        std::error_code error;
+        const fs::path pack = fs::read_symlink("/proc/self/exe", error).parent_path() / ".." / "data";
+        if (!error && fs::exists(pack / "rvx001.vxk", error)) {
+            size_ = static_cast<size_t>(fs::file_size(pack / "rvx001.vxk", error));
+            FileLoadUtil::sharedFileLoadUtil()->setDataFolder(pack.string());
+            return;
+        }
+        owned_ = true;
         folder_ = fs::temp_directory_path() / "ov-bench-tables";
         fs::create_directories(folder_);
         std::string text = makeEnvTexts(1000);
@@ -51,12 +61,15 @@ public:
         size_ = stored.size();
         FileLoadUtil::sharedFileLoadUtil()->setDataFolder(folder_.string());
     }
-    ~TableFile() { fs::remove_all(folder_); }
+    ~TableFile() {
+        if (owned_) fs::remove_all(folder_);
+    }
     size_t size() const { return size_; }
 
 private:
     fs::path folder_;
     size_t size_ = 0;
+    bool owned_ = false;
 };
 
 const TableFile& tableFile() {
