@@ -46,6 +46,7 @@ engine::Sprite* VxSceneLayer::addBackground(const std::string& pngName, bool byL
 }
 
 engine::Label* VxSceneLayer::makeLabel(const std::string& text, int size, int sizeDelta) {
-    return engine::Label::create(text, VxFunc::getFontName(),
-                                 static_cast<float>(VxFunc::getFontSizeVX(size, sizeDelta)));
+    // The font name first: reading it initialises the global state the size depends on.
+    const std::string font = VxFunc::getFontName();
+    return engine::Label::create(text, font, static_cast<float>(VxFunc::getFontSizeVX(size, sizeDelta)));
 }

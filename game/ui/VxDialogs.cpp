@@ -1,0 +1,67 @@
+// The three recurring dialogs, built the one way every scene builds them.
+#include "game/ui/VxDialogs.h"
+
+#include "engine/Node.h"
+#include "game/core/VxFunc.h"
+#include "game/core/VxSceneLayer.h"
+
+namespace {
+
+constexpr int kYesText = 50;
+constexpr int kNoText = 51;
+constexpr const char* kPicture = "popback.png";
+constexpr const char* kButton = "btn_empty5030.png";
+constexpr const char* kButtonPressed = "btn_empty5030p.png";
+
+}  // namespace
+
+PopMsgLayer* VxDialogs::base(const std::string& text, int kind, const engine::Color3B& color) {
+    PopMsgLayer* dialog = PopMsgLayer::create(kPicture);
+    if (!dialog) return nullptr;
+    dialog->setAlignX(1);
+    dialog->setAlignY(1);
+    dialog->setTitleColor(0, 0, 0);
+    dialog->setTextColor(color.r, color.g, color.b);
+    dialog->addMsg(kind, 3, 18, text);
+    dialog->setContentText("", 20, 10, 2, -1);
+    return dialog;
+}
+
+PopMsgLayer* VxDialogs::confirm(const std::string& text, PopMsgLayer::Callback callback,
+                                const engine::Color3B& color, int useKind) {
+    PopMsgLayer* dialog = base(text, VxMsg::kKindButton, color);
+    if (!dialog) return nullptr;
+    dialog->setCallbackFunc(std::move(callback));
+    dialog->addButton(kButton, kButtonPressed, VxFunc::getDataEnv(kYesText), kYesTag);
+    dialog->addButton(kButton, kButtonPressed, VxFunc::getDataEnv(kNoText), kNoTag);
+    dialog->setUseKind(useKind);
+    dialog->startShowMsg();
+    return dialog;
+}
+
+PopMsgLayer* VxDialogs::notice(const std::string& text, PopMsgLayer::Callback callback,
+                               const engine::Color3B& color, int useKind) {
+    PopMsgLayer* dialog = base(text, VxMsg::kKindButton, color);
+    if (!dialog) return nullptr;
+    dialog->setTyping(false, true, 0);
+    dialog->setCallbackFunc(std::move(callback));
+    dialog->addButton(kButton, kButtonPressed, VxFunc::getDataEnv(kYesText), kOkTag);
+    dialog->setUseKind(useKind);
+    dialog->startShowMsg();
+    return dialog;
+}
+
+PopMsgLayer* VxDialogs::waiting(const std::string& text, const engine::Color3B& color) {
+    PopMsgLayer* dialog = base(text, VxMsg::kKindTimed, color);
+    if (!dialog) return nullptr;
+    dialog->setTyping(false, true, 0);
+    dialog->setUseKind(PopMsgLayer::kUseModal);
+    dialog->startShowMsg();
+    return dialog;
+}
+
+bool VxDialogs::show(engine::Node* parent, PopMsgLayer* dialog) {
+    if (!parent || !dialog) return false;
+    parent->addChild(dialog, VxSceneLayer::kDialogZOrder);
+    return true;
+}
