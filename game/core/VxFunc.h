@@ -1,7 +1,8 @@
 // The static operations every scene shares: global slots, ore counts, settings
-// and host calls, sound, clock, input checks, small game rules, data tables and
-// environment texts, pictures, screen positions and UTF-8 text operations. The
-// cipher comes from VxCodec; all state lives in one GlobalState.
+// and host calls, sound, clock, input checks, small game rules, the save and
+// its records, equipment binding, data tables and environment texts, pictures,
+// screen positions and UTF-8 text operations. The cipher comes from VxCodec;
+// all state lives in one GlobalState.
 #pragma once
 
 #include <cstdint>
@@ -139,14 +140,19 @@ public:
     static std::string genVxID();
 
     // The experience-consistency record.
-    // Stored under kCaningKey as the line "1^totalExp^totalExpPlus^totalAb^
-    // totalAbPlus^maxExp", scrambled with key type 3 and Base64-encoded like
-    // every other stored string. The totals are not trusted from storage: at
-    // start (readCaningValue) they are recomputed from the owned roles, while
-    // the earned figures are taken from the stored line, so the server can
-    // compare what was earned with what the roles hold. A missing or
-    // unreadable line counts as all-zero earned figures. The one-battle figure
-    // is never stored.
+    // Stored under kCaningKey as the line "2^totalExp^totalExpPlus^totalAb^
+    // totalAbPlus^maxExp^proof", the proof being VxKami::sign of everything
+    // before it, scrambled and Base64-encoded like every other stored string.
+    // At start (readCaningValue) the totals are recomputed from the owned
+    // roles and the earned figures taken from the stored line; a line whose
+    // proof fails was edited, and its earned figures count as nothing. The
+    // one-battle figure is never stored.
+    enum class CaningState {
+        Missing,       // nothing stored: every figure starts at 0
+        Intact,        // the stored line passed its check and matches the roles
+        Edited,        // the stored line was edited or cannot be read
+        RolesChanged,  // the line is intact but the roles' totals differ from it
+    };
     static constexpr const char* kCaningKey = "VX_CANING";
     static int64_t& G_lnTotalExp;
     static int64_t& G_S_lnTotalExpPlus;
@@ -155,12 +161,65 @@ public:
     static int64_t& G_lnExpOneBattle;
     static int64_t& G_S_lnMaxExp;
     static void saveCaningValue();
-    // Reads the stored figures and reconciles the totals with the roles.
-    static void readCaningValue();
+    // Reads the stored figures, checks them and reconciles the totals with
+    // the roles; the record is stored again in every case.
+    static CaningState readCaningValue();
     // Earned figures to 0, totals from the roles, stored.
     static void resetCaningValue();
     // Totals recomputed from the first "VxKorro_PlayerNum" owned roles.
     static void reconcileCaningValue();
+
+    // Saves: creation, deletion, the two backup texts and the restore.
+    // The settings of a new save: the save flag, sound flags, three counters.
+    static void initEnvData();
+    // initEnvData, then (row > 0) three roles from rows row, 24 and 26, then
+    // the environment saved.
+    static void createNewSaveFile(int row);
+    // A role record from the roles table appended to G_aRoleData; null, and
+    // nothing changed, for a row the table does not have.
+    static VxRoleData* createNewSaveData(int row, bool reuse, int number, bool countExp, bool saveEnv);
+    // Erases every setting but the policy agreement (integer slot 0); the
+    // lists in memory are not touched.
+    static bool deleteSaveData();
+    // The environment text, role n's save string (1-based; empty when not
+    // owned) and the roles text (the first "VxKorro_PlayerNum" joined by "#").
+    static std::string getVirDataTxt();
+    static std::string getRoleDataTxt(int n);
+    static std::string getAllRoleDataTxt();
+    // Each false, with nothing written, for a text that does not read.
+    static bool recoveryVirData(std::string_view text);
+    static bool recoveryRoleData(std::string_view text);
+    // Rebuilds the save from the two backup texts. Both are checked first
+    // (the environment reads, the roles text has a readable record for every
+    // role the environment counts); only then is the old save deleted.
+    static bool recoveryData(std::string_view envText, std::string_view rolesText);
+    // Role records 1 … "VxKorro_PlayerNum" into G_aRoleData (emptied first);
+    // -1 at the first record that cannot be read.
+    static int readAllRoleData();
+    // The save environment, then every role record: 0, or -1 at the first failure.
+    static int readAllSaveData();
+    // Adds experience to owned role n outside a battle and to the running
+    // totals; with save, the record and the totals are stored. The role's new
+    // experience, or 0 when n is not owned.
+    static int32_t addExpByTool(int n, int32_t amount, bool save);
+
+    // Equipment lookups and binding (in memory only; nothing is saved).
+    // Position in G_aEquData of the piece with that "eaid"; -1 when eaid ≤ 0 or absent.
+    static int getEquIndex(int eaid);
+    // Position in G_aEquDataM of that catalogue entry; -1 when eqid ≤ 0 or absent.
+    static int getEquMIndex(int eqid);
+    // getEquIndex(eaid); *catPos = that piece's "eqindex", or -1 when absent.
+    static int getEqu2Index(int eaid, int* catPos);
+    // Puts the piece into (or takes it out of) its wearer's slot for its
+    // catalogue type, when it has a wearer that is owned.
+    static void setEquToRoleByIndex(int pos);
+    static void setEquToRoleByID(int eaid);
+    static void clearEquToRoleByIndex(int pos);
+    static void clearEquToRoleByID(int eaid);
+    // The two equipment fields of an army sync: a field longer than 5
+    // characters replaces its list whole; a replaced owned list is bound to
+    // the roles afresh.
+    static void readEquListFromSync(std::string_view catalogueField, std::string_view ownedField);
 
     // Data tables and environment texts.
     static void initCsvFileName();

@@ -1,12 +1,10 @@
 // VxFunc: the start-up checks of the save (version, identifier, account
-// defaults) and the experience-consistency record.
-#include <algorithm>
+// defaults).
 #include <cstdio>
 
 #include "game/core/Random.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
-#include "game/net/MessageLine.h"
 
 namespace {
 
@@ -15,8 +13,6 @@ constexpr const char* kIdKey = "VX_ID";
 constexpr int kIdSlot = 12;
 constexpr int kChannelSlot = 1;
 constexpr size_t kShortestId = 4;  // 3 characters or fewer: no identifier yet
-constexpr const char* kCaningVersion = "1";
-constexpr size_t kCaningFields = 6;
 
 std::string formatVxID(int channel, std::string_view dateTime, std::string_view randomField) {
     return std::to_string(VxFunc::kVerNo) + '-' + std::to_string(channel) + '-' + std::string(dateTime) +
@@ -66,50 +62,4 @@ void VxFunc::chkVxIDPassEmail() {
         changed = true;
     }
     if (changed) koVxEvn.saveEnvData();
-}
-
-// Experience-consistency record.
-
-void VxFunc::saveCaningValue() {
-    const VxExpRecord& r = state().exp;
-    MessageLine line;
-    line.add(kCaningVersion)
-        .add(static_cast<long long>(r.totalExp))
-        .add(static_cast<long long>(r.totalExpPlus))
-        .add(static_cast<long long>(r.totalAb))
-        .add(static_cast<long long>(r.totalAbPlus))
-        .add(static_cast<long long>(r.maxExp));
-    setStringForKey(kCaningKey, encodeStoredString(line.str()));
-}
-
-void VxFunc::readCaningValue() {
-    VxExpRecord& r = state().exp;
-    r = VxExpRecord{};
-    const auto fields = FieldSplit::split(decodeStoredString(getStringForKey(kCaningKey)), '^');
-    if (fields.size() >= kCaningFields && fields[0] == kCaningVersion) {
-        // Earned figures never go negative, whatever the store held.
-        r.totalExpPlus = std::max<int64_t>(toInt64(fields[2]), 0);
-        r.totalAbPlus = std::max<int64_t>(toInt64(fields[4]), 0);
-        r.maxExp = std::max<int64_t>(toInt64(fields[5]), 0);
-    }
-    reconcileCaningValue();
-    saveCaningValue();
-}
-
-void VxFunc::resetCaningValue() {
-    state().exp = VxExpRecord{};
-    reconcileCaningValue();
-    saveCaningValue();
-}
-
-void VxFunc::reconcileCaningValue() {
-    VxExpRecord& r = state().exp;
-    const int32_t owned = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
-    const size_t n = owned <= 0 ? 0 : std::min(static_cast<size_t>(owned), G_aRoleData.size());
-    r.totalExp = 0;
-    r.totalAb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        r.totalExp += G_aRoleData[i]->getValueByName("m_nExp");
-        r.totalAb += G_aRoleData[i]->getRoleAbTotal();
-    }
 }

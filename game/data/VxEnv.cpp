@@ -69,6 +69,17 @@ constexpr std::array<std::string_view, VxEnv::kFieldCount> kKeys = {
 };
 
 const std::string kEmpty;
+constexpr int kReservedIndex = 24;
+
+// A "#" would split the field in two and a zero byte would end the stored
+// string early; either would shift or lose every later field.
+std::string cleaned(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '#' || c == '\0') c = ' ';
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -96,7 +107,7 @@ std::string VxEnv::getStringForKey(std::string_view name) const {
 
 void VxEnv::setStringForKey(std::string_view name, std::string_view text) {
     const int index = getIndexByName(name);
-    if (index >= kFirstWritable && index <= kLastWritable) m_fields[index] = text;
+    if (index >= kFirstWritable && index <= kLastWritable) m_fields[index] = cleaned(text);
 }
 
 int32_t VxEnv::getIntegerForKey(std::string_view name) const {
@@ -112,7 +123,7 @@ const std::string& VxEnv::getStringAt(int index) const {
 }
 
 void VxEnv::setStringAt(int index, std::string_view text) {
-    if (index >= 0 && index < kFieldCount) m_fields[index] = text;
+    if (index >= 0 && index < kFieldCount) m_fields[index] = cleaned(text);
 }
 
 std::string VxEnv::genSaveString() const {
@@ -124,15 +135,16 @@ std::string VxEnv::genSaveString() const {
     return out;
 }
 
-void VxEnv::saveEnvData() const {
-    VxFunc::setStringForKey(kSaveKey, VxFunc::encodeStoredString(genSaveString()));
+bool VxEnv::saveEnvData() const {
+    return VxFunc::setStringForKey(kSaveKey, VxFunc::encodeStoredString(genSaveString())) != 0;
 }
 
 int VxEnv::readSaveDataFromString(std::string_view line) {
     const auto fields = FieldSplit::split(line, '#');
     const size_t c = fields.size();
     auto copy = [&](size_t firstField, size_t lastField, int firstIndex) {
-        for (size_t f = firstField; f <= lastField; ++f) m_fields[firstIndex + (f - firstField)] = fields[f];
+        for (size_t f = firstField; f <= lastField; ++f)
+            setStringAt(firstIndex + static_cast<int>(f - firstField), fields[f]);
     };
     if (c >= 57) {
         copy(0, 56, 0);
@@ -143,7 +155,7 @@ int VxEnv::readSaveDataFromString(std::string_view line) {
     } else if (c >= 21) {
         // The oldest form has no version field.
         copy(0, 20, 1);
-        if (c >= 24) m_fields[24] = fields[23];
+        if (c >= 24) setStringAt(kReservedIndex, fields[23]);
     } else {
         return -1;
     }
@@ -154,4 +166,24 @@ int VxEnv::readSaveData111() {
     const std::string stored = VxFunc::getStringForKey(kSaveKey);
     if (stored.empty()) return -1;
     return readSaveDataFromString(VxFunc::decodeStoredString(stored));
+}
+
+int VxEnv::readSaveData110() {
+    initData();
+    m_fields[0] = kMigratedVersion;
+    for (int i = 1; i <= 3; ++i) setStringAt(i, VxFunc::getStringForKey(kKeys[i]));
+    for (int i = 4; i <= 6; ++i) setStringAt(i, std::to_string(VxFunc::getIntegerForKey(kKeys[i])));
+    for (int i = 7; i <= 10; ++i) setStringAt(i, VxFunc::getStringForKey(kKeys[i]));
+    for (int i = 11; i <= 21; ++i) setStringAt(i, std::to_string(VxFunc::getIntegerForKey(kKeys[i])));
+    // Field 24 has no name of its own: its old entry is the one the key table
+    // gives it, the empty name.
+    setStringAt(kReservedIndex, VxFunc::getStringForKey(kKeys[kReservedIndex]));
+    return 0;
+}
+
+int VxEnv::readSaveData() {
+    const std::string stored = VxFunc::getStringForKey(kSaveKey);
+    if (!stored.empty()) return readSaveDataFromString(VxFunc::decodeStoredString(stored));
+    readSaveData110();
+    return saveEnvData() ? 0 : -1;
 }

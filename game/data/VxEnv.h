@@ -32,7 +32,9 @@ public:
 
     // Empty for a name not in the table.
     std::string getStringForKey(std::string_view name) const;
-    // Writes only fields 1…55; other names are ignored.
+    // Writes only fields 1…55; other names are ignored. A "#" or zero byte in
+    // the text (here and in setStringAt) becomes a space: either would shift
+    // or cut off every later field of the save string.
     void setStringForKey(std::string_view name, std::string_view text);
     // The field read as a leading decimal integer; 0 when empty, not numeric or absent.
     int32_t getIntegerForKey(std::string_view name) const;
@@ -44,13 +46,21 @@ public:
 
     // The 57 fields in index order joined by "#".
     std::string genSaveString() const;
-    // Stores the scrambled save string under "VX_LINE_FIX".
-    void saveEnvData() const;
+    // Stores the scrambled save string under "VX_LINE_FIX"; false when the
+    // store did not take it.
+    bool saveEnvData() const;
     // Fills the record from a save string of any of the older, shorter forms;
     // 0 when read, -1 (record unchanged) when it has fewer than 21 fields.
     int readSaveDataFromString(std::string_view line);
     // The stored save string: -1 when there is none, otherwise as above.
     int readSaveData111();
+    // The oldest clients kept every value under its own settings key: a new
+    // record filled from those keys, version "119"; always 0.
+    int readSaveData110();
+    // The stored save string; only when there is none at all, the migration
+    // from the old keys, saved in the new form. A save string that is there
+    // but cannot be read is reported (-1) and never written over.
+    int readSaveData();
 
 private:
     std::array<std::string, kFieldCount> m_fields;

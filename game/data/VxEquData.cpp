@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "game/core/VxFunc.h"
+#include "game/data/RecordField.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -72,7 +72,11 @@ void VxEquData::lvUp(std::span<const int32_t> values) {
 int VxEquData::readDataFromString(std::string_view text) {
     const auto fields = FieldSplit::split(text, '_');
     if (fields.size() < static_cast<size_t>(kFieldCount)) return -1;
-    for (int i = 0; i < kFieldCount; ++i) m_values[i] = VxFunc::toInt(fields[i]);
+    std::array<int32_t, kFieldCount> values{};
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (!RecordField::toInt32(fields[static_cast<size_t>(i)], values[static_cast<size_t>(i)])) return -1;
+    }
+    m_values = values;
     return 0;
 }
 

@@ -43,7 +43,8 @@ public:
     void lvUp(std::span<const int32_t> values);
     void lvUp(const int32_t* values, int n) { lvUp(std::span<const int32_t>(values, n > 0 ? n : 0)); }
 
-    // The 16 integers joined by "_"; fewer than 16 fields: -1, nothing changes.
+    // The 16 integers joined by "_"; fewer than 16 fields or a number field
+    // that is not a whole 32-bit decimal number: -1, nothing changes.
     int readDataFromString(std::string_view text);
     std::string genSaveString() const;
 

@@ -2,7 +2,7 @@
 // sync delivers.
 #include "game/data/VxEquDataM.h"
 
-#include "game/core/VxFunc.h"
+#include "game/data/RecordField.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -33,7 +33,11 @@ void VxEquDataM::setValueByName(std::string_view name, int32_t value) {
 int VxEquDataM::readDataFromString(std::string_view text) {
     const auto fields = FieldSplit::split(text, '_');
     if (fields.size() < kFieldCount) return -1;
-    for (int i = 0; i < kIntCount; ++i) m_values[i] = VxFunc::toInt(fields[i]);
+    std::array<int32_t, kIntCount> values{};
+    for (size_t i = 0; i < kIntCount; ++i) {
+        if (!RecordField::toInt32(fields[i], values[i])) return -1;
+    }
+    m_values = values;
     m_strName = fields[3];
     m_strPic = fields[4];
     m_strCanList = fields[5];

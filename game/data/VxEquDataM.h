@@ -29,7 +29,8 @@ public:
     // "0" for every role, otherwise role numbers joined by "-".
     const std::string& getCanList() const { return m_strCanList; }
 
-    // eqid_kindid_type_name_picture_canlist; fewer than 6 fields: -1, nothing changes.
+    // eqid_kindid_type_name_picture_canlist; fewer than 6 fields or a number
+    // that is not a whole 32-bit decimal number: -1, nothing changes.
     int readDataFromString(std::string_view text);
     std::string genSaveString() const;
 

@@ -1,8 +1,9 @@
-// Field table and save string of an owned-role record; the field order is
-// also the column order of the roles table.
+// Field table, save string, reading, migration and creation of an owned-role
+// record; the field order is also the column order of the roles table.
 #include "game/data/VxRoleData.h"
 
 #include "game/core/VxFunc.h"
+#include "game/net/FieldSplit.h"
 
 namespace {
 
@@ -23,6 +24,65 @@ constexpr int kExpIndex = 21;
 constexpr int kFirstAbility = 6, kLastAbility = 14;
 constexpr int kFirstWaza = 31, kLastWaza = 42;
 constexpr int kLastSavedNumber = 50;
+constexpr int kSkillKindIndex = 3, kLevelIndex = 4, kOldIdIndex = 23;
+constexpr int kFirstEquipment = 15, kLastEquipment = 19;
+constexpr int kLastTableColumn = 48;
+constexpr int kFirstUnsetOnCreate = 49;
+constexpr int kShortestSaveString = 51;
+constexpr int kRoleTable = 2;
+constexpr int kPictureColumn = 1, kNameColumn = 2;
+// Old ID 27 always fights with skill kind 110.
+constexpr int kForcedOldId = 27, kForcedSkillKind = 110;
+
+std::string cleaned(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '_' || c == '#' || c == '\0') c = ' ';
+    }
+    return out;
+}
+
+// The oldest clients' key of field i of record n: "p<n>_<suffix>".
+std::string oldKey(int n, int i) {
+    static constexpr std::array<std::string_view, kLastSavedNumber + 2> kSuffixes = {
+        "",         "Bmp",        "Name",       "SkillKind",  "Level",      "Kind",       "Attack",
+        "Defence",  "CeAttack",   "CeDefence",  "FarAttack",  "FarDefence", "Knowledge",  "Speed",
+        "Lucky",    "WeaponID",   "ArmorID",    "ShieldID",   "HelmetID",   "AcceID",     "AttackType",
+        "Exp",      "MingSheng",  "OldID",      "PartyID",    "Surrend0",   "Surrend1",   "Surrend2",
+        "Surrend3", "Sound1",     "Sound2",     "waza1",      "waza2",      "waza3",      "waza4",
+        "waza5",    "waza6",      "waza7",      "waza8",      "waza9",      "waza10",     "waza11",
+        "waza12",   "singleExp1", "singleExp2", "singleExp3", "singleExp4", "singleExp5", "singleExp6",
+        "Win",      "Fail",       "KamiNo",
+    };
+    return "p" + std::to_string(n) + "_" + std::string(kSuffixes[static_cast<size_t>(i)]);
+}
+
+// Reads cells of the roles table, dropping the table again afterwards unless
+// someone had it loaded already.
+class RoleTable {
+public:
+    RoleTable()
+        : name_(VxFunc::getEnvFileName(kRoleTable)),
+          csv_(VxFunc::getCsv()),
+          wasLoaded_(csv_->isLoaded(name_)) {
+        if (!wasLoaded_) csv_->loadFile(name_);
+    }
+    ~RoleTable() {
+        if (!wasLoaded_) csv_->releaseFile(name_);
+    }
+    RoleTable(const RoleTable&) = delete;
+    RoleTable& operator=(const RoleTable&) = delete;
+
+    // Row 0 holds the column names; roles are rows 1 on.
+    bool hasRole(int row) { return row >= 1 && row < csv_->getFileRowColNum(name_).first; }
+    std::string get(int row, int col) { return csv_->get(row, col, name_); }
+    int getInt(int row, int col) { return csv_->getInt(row, col, name_); }
+
+private:
+    std::string name_;
+    CsvUtil* csv_;
+    bool wasLoaded_;
+};
 
 }  // namespace
 
@@ -67,6 +127,14 @@ int64_t VxRoleData::getRoleAbTotal() const {
     return total;
 }
 
+void VxRoleData::setName(std::string_view name) {
+    m_strName = cleaned(name);
+}
+
+void VxRoleData::setKamiNo(std::string_view kami) {
+    m_strKamiNo = cleaned(kami);
+}
+
 void VxRoleData::clear() {
     m_values.fill(0);
     m_runValues.fill(0);
@@ -92,6 +160,94 @@ std::string VxRoleData::saveKey(int recordNumber) {
     return "VXRD" + std::to_string(recordNumber);
 }
 
-void VxRoleData::saveRoleData() const {
-    VxFunc::setStringForKey(saveKey(m_values[0]), VxFunc::encodeStoredString(genSaveString()));
+bool VxRoleData::saveRoleData() const {
+    return VxFunc::setStringForKey(saveKey(m_values[0]), VxFunc::encodeStoredString(genSaveString())) != 0;
+}
+
+void VxRoleData::afterLoad() {
+    for (int i = kFirstEquipment; i <= kLastEquipment; ++i) m_values[i] = 0;
+    if (m_values[kOldIdIndex] == kForcedOldId) m_values[kSkillKindIndex] = kForcedSkillKind;
+}
+
+int VxRoleData::readSaveDataFromString(std::string_view line) {
+    const auto fields = FieldSplit::split(line, '_');
+    if (fields.size() < static_cast<size_t>(kShortestSaveString)) return -1;
+    for (int i = 0; i <= kLastSavedNumber; ++i) {
+        m_values[i] = i == kNameIndex ? 0 : VxFunc::toInt(fields[static_cast<size_t>(i)]);
+    }
+    setName(fields[kNameIndex]);
+    setKamiNo(fields.size() > static_cast<size_t>(kKamiIndex) ? fields[kKamiIndex] : std::string());
+    afterLoad();
+    return 0;
+}
+
+int VxRoleData::readStoredString(int n, std::string_view stored) {
+    if (stored.empty() || readSaveDataFromString(VxFunc::decodeStoredString(stored)) != 0) return -1;
+    m_values[0] = n;
+    return 0;
+}
+
+int VxRoleData::readSaveData111(int n) {
+    return readStoredString(n, VxFunc::getStringForKey(saveKey(n)));
+}
+
+int VxRoleData::readSaveData110(int n) {
+    const std::string name = VxFunc::getStringForKey(oldKey(n, kNameIndex));
+    const int32_t level = VxFunc::getIntegerForKey(oldKey(n, kLevelIndex));
+    const int32_t oldId = VxFunc::getIntegerForKey(oldKey(n, kOldIdIndex));
+    if (name.empty() && level == 0 && oldId == 0) return -1;
+    m_values.fill(0);
+    m_values[0] = n;
+    for (int i = 1; i <= kLastSavedNumber; ++i) {
+        if (i != kNameIndex) m_values[i] = VxFunc::getIntegerForKey(oldKey(n, i));
+    }
+    setName(name);
+    setKamiNo(VxFunc::getStringForKey(oldKey(n, kKamiIndex)));
+    afterLoad();
+    return 0;
+}
+
+int VxRoleData::readSaveData(int n) {
+    const std::string stored = VxFunc::getStringForKey(saveKey(n));
+    if (!stored.empty()) return readStoredString(n, stored);
+    if (readSaveData110(n) != 0) return -1;
+    return saveRoleData() ? 0 : -1;
+}
+
+// In eight steps: number, table values, earned experience, old ID, cleared
+// record of fights, roster count, earned abilities, save.
+int VxRoleData::createNewData(int row, bool reuse, int number, bool countExp, bool saveEnv) {
+    int64_t abilityTotal = 0;
+    {
+        RoleTable roles;
+        if (!roles.hasRole(row)) return -1;
+        if (reuse) {
+            clear();
+            m_values[0] = number;
+        } else {
+            m_values[0] = koVxEvn.getIntegerForKey("VxKorro_PlayerNum") + 1;
+        }
+        m_values[1] = VxFunc::getSurrendBmpNo(roles.getInt(row, kPictureColumn));
+        setName(roles.get(row, kNameColumn));
+        for (int i = kNameIndex + 1; i <= kLastTableColumn; ++i) m_values[i] = roles.getInt(row, i);
+        if (countExp) {
+            VxFunc::G_S_lnTotalExpPlus += m_values[kExpIndex];
+            VxFunc::G_lnTotalExp += m_values[kExpIndex];
+        }
+        if (m_values[kOldIdIndex] == 0) m_values[kOldIdIndex] = row;
+        for (int i = kFirstUnsetOnCreate; i < kFieldCount; ++i) m_values[i] = 0;
+        if (!reuse) {
+            m_strKamiNo.clear();
+            koVxEvn.setIntegerForKey("VxKorro_PlayerNum", m_values[0]);
+            if (saveEnv) koVxEvn.saveEnvData();
+        }
+        abilityTotal = getRoleAbTotal();
+    }
+    if (countExp) {
+        VxFunc::G_S_lnTotalAbPlus += abilityTotal;
+        VxFunc::G_lnTotalAb += abilityTotal;
+        VxFunc::saveCaningValue();
+    }
+    saveRoleData();
+    return 0;
 }

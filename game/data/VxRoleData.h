@@ -43,10 +43,12 @@ public:
     // The nine abilities plus the twelve special-skill values.
     int64_t getRoleAbTotal() const;
 
+    // The two texts travel inside "_"-joined records that are themselves
+    // joined by "#": both separators (and zero bytes) become spaces.
     const std::string& getName() const { return m_strName; }
-    void setName(std::string_view name) { m_strName = name; }
+    void setName(std::string_view name);
     const std::string& getKamiNo() const { return m_strKamiNo; }
-    void setKamiNo(std::string_view kami) { m_strKamiNo = kami; }
+    void setKamiNo(std::string_view kami);
 
     // Run-time integers, 0 at creation, never saved.
     int32_t getRunValue(int i) const { return i >= 0 && i < kRunValueCount ? m_runValues[i] : 0; }
@@ -61,10 +63,36 @@ public:
     std::string genSaveString() const;
     // The settings key of a record number.
     static std::string saveKey(int recordNumber);
-    // Stores the scrambled save string under the key of the record number.
-    void saveRoleData() const;
+    // Stores the scrambled save string under the key of the record number;
+    // false when the store did not take it.
+    bool saveRoleData() const;
+
+    // Fills the record from a save string: fewer than 51 fields is -1 and
+    // nothing changes. The worn equipment is cleared (it is rebuilt from the
+    // server's list) and old ID 27 always has skill kind 110.
+    int readSaveDataFromString(std::string_view line);
+    // Record n from "VXRD<n>": -1 when there is none or it cannot be read.
+    // The record number is n, whatever the string holds, so that the record
+    // is saved back where it came from.
+    int readSaveData111(int n);
+    // Record n from the oldest clients' one-key-per-value form ("p<n>_Bmp",
+    // ...); -1 when the old store has no record n (no name, level or old ID).
+    int readSaveData110(int n);
+    // The stored record n; only when "VXRD<n>" is empty, the migration from
+    // the old keys, saved in the new form. A stored string that cannot be
+    // read is reported (-1) and never written over.
+    int readSaveData(int n);
+
+    // A record made from row `row` of the roles table (see VxRoleData.cpp).
+    // -1, nothing changed, for a row the table does not have.
+    int createNewData(int row, bool reuse, int number, bool countExp, bool saveEnv);
 
 private:
+    // What every load does: worn equipment cleared, old ID 27's skill kind.
+    void afterLoad();
+    // Record n from its stored (scrambled) string; -1 when empty or unreadable.
+    int readStoredString(int n, std::string_view stored);
+
     std::array<int32_t, kFieldCount> m_values{};
     std::array<int32_t, kRunValueCount> m_runValues{};
     std::string m_strName;

@@ -98,7 +98,7 @@ TEST_F(StartChecks, OlderDataIsUpgraded) {
     EXPECT_EQ(VxFunc::G_S_lnTotalExpPlus, 0) << "the record is reset";
     EXPECT_EQ(VxFunc::G_S_lnMaxExp, 0);
     EXPECT_EQ(VxFunc::G_lnTotalExp, 300);
-    EXPECT_EQ(VxFunc::decodeStoredString(stored(VxFunc::kCaningKey)), "1^300^0^2^0^0");
+    EXPECT_EQ(VxFunc::decodeStoredString(stored(VxFunc::kCaningKey)).rfind("2^300^0^2^0^0^", 0), 0u);
 
     host.store.erase("VX_ID");
     host.store["VX_MAX_VERSION_NO"] = int32_t{0};
@@ -117,7 +117,7 @@ TEST_F(StartChecks, ConsistencyRecordIsStoredScrambled) {
     VxFunc::saveCaningValue();
     const std::string raw = stored(VxFunc::kCaningKey);
     EXPECT_EQ(raw.find("3000000000"), std::string::npos) << "not in the clear";
-    EXPECT_EQ(VxFunc::decodeStoredString(raw), "1^3500^3000000000^117^17^900");
+    EXPECT_EQ(VxFunc::decodeStoredString(raw).rfind("2^3500^3000000000^117^17^900^", 0), 0u);
 
     // The stored totals are not trusted: a role edited behind our back shows
     // up as a total that the earned figures do not explain.
