@@ -4,6 +4,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/DataFileNames.h"
 #include "game/data/FileLoadUtil.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kEnvFile = 1;
-constexpr int kRoleFile = 2;
 constexpr int kEnvColumn = 1;
 constexpr int kFontText = 0;
 constexpr int kBaseUrlText = 596;
@@ -21,30 +21,6 @@ constexpr int kGeneralMessageText = 665;
 int language() {
     return VxFunc::getGInt(2);
 }
-
-// Reads a cell of the roles table, dropping the table again unless a scene
-// had it loaded already (only the env texts stay cached for the run).
-class RoleTable {
-public:
-    RoleTable()
-        : name_(VxFunc::getEnvFileName(kRoleFile)),
-          csv_(VxFunc::getCsv()),
-          wasLoaded_(csv_->isLoaded(name_)) {}
-    ~RoleTable() {
-        if (!wasLoaded_) csv_->releaseFile(name_);
-    }
-    RoleTable(const RoleTable&) = delete;
-    RoleTable& operator=(const RoleTable&) = delete;
-
-    std::string get(int row, int col) { return csv_->get(row, col, name_); }
-    int getInt(int row, int col) { return csv_->getInt(row, col, name_); }
-    int rows() { return csv_->getFileRowColNum(name_).first; }
-
-private:
-    std::string name_;
-    CsvUtil* csv_;
-    bool wasLoaded_;
-};
 
 }  // namespace
 
@@ -111,7 +87,7 @@ std::string VxFunc::checkedFormat(std::string_view format, const FormatResult& r
 // The roles table.
 
 std::string VxFunc::getRoleNameFormCSV(int row, int* bmp, int* kind, int* x) {
-    RoleTable roles;
+    VxDataTable roles(VxDataTable::kRoles);
     if (bmp != nullptr) *bmp = roles.getInt(row, 1);
     if (kind != nullptr) *kind = roles.getInt(row, 3);
     if (x != nullptr) *x = roles.getInt(row, 5);
@@ -119,11 +95,11 @@ std::string VxFunc::getRoleNameFormCSV(int row, int* bmp, int* kind, int* x) {
 }
 
 int VxFunc::GetBmpNo(int row) {
-    return RoleTable().getInt(row, 1);
+    return VxDataTable(VxDataTable::kRoles).getInt(row, 1);
 }
 
 int VxFunc::getCanUseOldID(int id, int fallback) {
-    return id <= RoleTable().rows() - 1 ? id : fallback;
+    return id <= VxDataTable(VxDataTable::kRoles).rows() - 1 ? id : fallback;
 }
 
 // Data-file check.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "game/core/Random.h"
+#include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
 #include "game/data/VxKami.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kRolesFile = 2;
 constexpr int kFallbackRow = 5;
 constexpr int kForcedSkillOldId = 27;
 constexpr int kForcedSkillKind = 110;
@@ -39,27 +39,6 @@ constexpr size_t kMinListFields = 51;
 constexpr size_t kListEquPlusFirst = 52;
 constexpr size_t kListWithEquPlus = 62;
 
-// The roles table, dropped again after the reads unless a scene had it loaded.
-class RolesTable {
-public:
-    RolesTable()
-        : name_(VxFunc::getEnvFileName(kRolesFile)),
-          csv_(VxFunc::getCsv()),
-          wasLoaded_(csv_->isLoaded(name_)) {}
-    ~RolesTable() {
-        if (!wasLoaded_) csv_->releaseFile(name_);
-    }
-    RolesTable(const RolesTable&) = delete;
-    RolesTable& operator=(const RolesTable&) = delete;
-
-    std::string get(int row, int col) { return csv_->get(row, col, name_); }
-    int getInt(int row, int col) { return csv_->getInt(row, col, name_); }
-
-private:
-    std::string name_;
-    CsvUtil* csv_;
-    bool wasLoaded_;
-};
 
 int clampToInt(int64_t v) {
     return static_cast<int>(
@@ -193,7 +172,7 @@ bool RoleStats::setDataEnemy(int row, int level) {
     m_bEnemy = true;
     m_nRoleNo = row;
     {
-        RolesTable roles;
+        VxDataTable roles(VxDataTable::kRoles);
         m_strName = roles.get(row, kNameIndex);
         for (int col = kBmpIndex; col <= kLastWazaIndex; ++col) {
             if (int* field = recordField(col)) *field = roles.getInt(row, col);

@@ -1,0 +1,18 @@
+// Scoped reads of a numbered data file through the game's one table cache.
+#include "game/core/VxDataTable.h"
+
+#include "game/core/VxFunc.h"
+#include "game/data/CsvUtil.h"
+
+VxDataTable::VxDataTable(int fileNumber)
+    : name_(VxFunc::getEnvFileName(fileNumber)), csv_(VxFunc::getCsv()), wasLoaded_(csv_->isLoaded(name_)) {}
+
+VxDataTable::~VxDataTable() {
+    if (!wasLoaded_) csv_->releaseFile(name_);
+}
+
+std::string VxDataTable::get(int row, int col) const { return csv_->get(row, col, name_); }
+
+int VxDataTable::getInt(int row, int col) const { return csv_->getInt(row, col, name_); }
+
+int VxDataTable::rows() const { return csv_->getFileRowColNum(name_).first; }

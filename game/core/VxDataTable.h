@@ -1,0 +1,28 @@
+// A numbered data file read for a while: loaded on first use and dropped again
+// when the reader goes, unless someone had it loaded before (only the env texts
+// stay cached for the whole run).
+#pragma once
+
+#include <string>
+
+class CsvUtil;
+
+class VxDataTable {
+public:
+    // The roles table, the file most readers want.
+    static constexpr int kRoles = 2;
+
+    explicit VxDataTable(int fileNumber);
+    ~VxDataTable();
+    VxDataTable(const VxDataTable&) = delete;
+    VxDataTable& operator=(const VxDataTable&) = delete;
+
+    std::string get(int row, int col) const;
+    int getInt(int row, int col) const;
+    int rows() const;
+
+private:
+    std::string name_;
+    CsvUtil* csv_;
+    bool wasLoaded_;
+};
