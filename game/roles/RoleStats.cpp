@@ -179,7 +179,9 @@ bool RoleStats::setDataEnemy(int row, int level) {
         }
     }
     applyOldId27();
-    for (int l = m_nLevel; l < level; ++l) levelUp(true, level > kLevelCap);
+    // Stops at the cap: a huge level from a stage row or a server entry must not spin.
+    for (int l = m_nLevel; l < level; ++l)
+        if (!levelUp(true, level > kLevelCap)) break;
     setAb(true);
     return true;
 }

@@ -130,6 +130,11 @@ TEST_F(Fills, TableEnemyIsLevelledToItsLevel) {
     RoleStats forced;
     forced.setDataEnemy(4, 1);
     EXPECT_EQ(forced.m_nSkillKind, 110);
+
+    // A level beyond every cap (bad data or a hostile answer) ends at the cap.
+    RoleStats huge;
+    huge.setDataEnemy(2, 2000000000);
+    EXPECT_EQ(huge.m_nLevel, RoleStats::kKamiLevelCap);
 }
 
 TEST_F(Fills, ListEnemyTakesItsTableRowAndTheListValues) {
