@@ -1,0 +1,3 @@
+// The pack tests' helpers for running vxtool, built into this test binary as
+// well: shared rather than copied.
+#include "pack/PackTestSupport.cpp"
