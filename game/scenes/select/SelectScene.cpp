@@ -1,0 +1,1111 @@
+// Team selection: the two rows, the property layer for a tapped role, confirm
+// by use kind (duel, server save, local save), the requests and their answers.
+#include "game/scenes/select/SelectScene.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/Sprite.h"
+#include "game/battle/duel/VxTeamBattle.h"
+#include "game/core/GlobalState.h"
+#include "game/core/Random.h"
+#include "game/core/SceneNumbers.h"
+#include "game/core/VxFunc.h"
+#include "game/core/VxRequest.h"
+#include "game/roles/Player.h"
+#include "game/roles/RoleStats.h"
+#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
+
+namespace {
+
+// Global slots this screen reads and writes.
+constexpr int kListCountSlot = 9;
+constexpr int kEnemyKeySlot = 10;
+constexpr int kEnemyNameSlot = 11;
+constexpr int kEnemyValue1Slot = 11;
+constexpr int kEnemyValue2Slot = 12;
+constexpr int kEnemyValue3Slot = 15;
+constexpr int kOnlineFightsSlot = 16;
+constexpr int kCost1Slot = 17;
+constexpr int kCost2Slot = 18;
+constexpr int kSerialSlot = 21;
+constexpr int kBattleKindSlot = 22;
+constexpr int kProvinceSlot = 23;
+constexpr int kGrade1Slot = 26;
+constexpr int kGrade2Slot = 27;
+constexpr int kEnemyTeamSlot = 9;
+constexpr int kFacesLoadedSlot = 31;
+// After this many online fights the confirmation offers to leave.
+constexpr int kLeaveOfferFights = 49;
+
+constexpr int kTextWaiting = 477;
+constexpr int kTextNoAnswer = 487;
+constexpr int kTextMalformed = 508;
+constexpr int kTextNoServer = 224;
+constexpr int kTextTalking = 350;
+constexpr int kTextPage = 400;
+constexpr int kTextLevel = 102;
+constexpr int kTextEmptyTeam = 383;
+constexpr int kTextAllBusy = 511;
+constexpr int kTextReward = 517;
+constexpr int kTextDoubleRole = 862;
+constexpr int kTextFriendReady = 495;
+constexpr int kTextNowFriend = 498;
+constexpr int kTextNoLongerFriend = 499;
+constexpr int kTextBefriend = 493;
+constexpr int kTextFriend = 494;
+constexpr int kTextOk = 50;
+constexpr int kTextFight = 684;
+constexpr int kTextWait = 685;
+constexpr int kTextLeave = 686;
+
+constexpr int kPathRoleInfo = 496;
+constexpr int kPathSetFriend = 497;
+constexpr int kPathSaveList = 460;
+constexpr int kPathSaveListZhou = 800;
+
+constexpr int kReserveKind = 6;
+constexpr int kOfflineKind = 0;
+constexpr int kOnlineKind = 5;
+
+const engine::Color3B kTitleColor{0, 153, 255};
+const engine::Color3B kSubTitleColor{204, 102, 0};
+const engine::Color3B kStatusColor{255, 0, 0};
+const engine::Color3B kNameColor{51, 153, 204};
+const engine::Color3B kLevelColor{255, 0, 0};
+const engine::Color3B kBefriendColor{51, 204, 255};
+const engine::Color3B kFriendColor{153, 255, 153};
+const engine::Color3B kPageColor{102, 51, 0};
+
+// The texts of a use kind: title, subtitle, confirm and back.
+struct KindTexts {
+    int title;
+    int subtitle;
+    int confirm;
+    int back;
+};
+
+KindTexts textsOf(int kind) {
+    switch (kind) {
+        case 0:
+            return {418, 454, 380, 26};
+        case 1:
+            return {419, 454, 50, 51};
+        case 2:
+            return {418, 454, 50, 51};
+        case 3:
+            return {420, 455, 50, 51};
+        case 4:
+            return {421, 455, 50, 51};
+        case 5:
+            return {418, 454, 491, 837};
+        case 6:
+            return {871, 872, 50, 51};
+        default:
+            return {kind % 10 == 2 ? 418 : 419, 454, 50, 51};
+    }
+}
+
+// Identities that refuse to serve in one team, in the order they are checked.
+constexpr std::array<SelectScene::Conflict, 8> kDoubleRoles = {{
+    {25, 286},
+    {21, 296},
+    {35, 287},
+    {38, 288},
+    {45, 24},
+    {46, 24},
+    {47, 24},
+    {24, 69},
+}};
+
+// Layout, in design units from the lower-left corner of the play area.
+constexpr float kRow1Y = 200;
+constexpr float kRow2Y = 96;
+constexpr float kSlotX0 = 54;
+constexpr float kSlotStep = 93;
+constexpr float kTopBarY = 298;
+constexpr float kBandY = 264;
+constexpr float kBottomBarY = 24;
+// A button's three pictures take z-orders 0 to 2; what it shows goes above.
+constexpr int kOverPictures = 3;
+
+bool isDigits(std::string_view piece) {
+    return !piece.empty() &&
+           std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A standalone picture button: the three pictures are cached on first use.
+engine::MenuItemImage* pictureButton(const char* normal, const char* pressed, const char* disabled,
+                                     const engine::MenuCallback& callback) {
+    for (const char* name : {normal, pressed, disabled}) VxFunc::addToSharedTextureCacheVX1(name);
+    return engine::MenuItemImage::create(normal, pressed, disabled, callback);
+}
+
+VxRoleData* roleRecord(int number) {
+    if (number < 1 || static_cast<size_t>(number) > G_aRoleData.size()) return nullptr;
+    return G_aRoleData[static_cast<size_t>(number - 1)].get();
+}
+
+SelectScene::Outcome outcomeOf(const HttpAnswer& answer, size_t needed) {
+    if (!answer.ok) return SelectScene::Outcome::NoAnswer;
+    if (answer.resultCode != 0) return SelectScene::Outcome::Refused;
+    return answer.fields.size() >= needed ? SelectScene::Outcome::Accepted : SelectScene::Outcome::Malformed;
+}
+
+}  // namespace
+
+// --- the rules ---------------------------------------------------------------------
+
+std::vector<int> SelectScene::readNumbers(std::string_view text) {
+    std::vector<int> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('-', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text.substr(start, end - start);
+        // Longer pieces would not fit a role number anyway.
+        if (isDigits(piece) && piece.size() <= 9) {
+            const int n = VxFunc::toInt(piece);
+            if (n > 0) out.push_back(n);
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::vector<int> SelectScene::readList(std::string_view text, int roleCount, bool anyLength) {
+    std::vector<int> out;
+    for (int n : readNumbers(text)) {
+        if (n > roleCount || std::find(out.begin(), out.end(), n) != out.end()) continue;
+        if (!anyLength && out.size() >= static_cast<size_t>(kSlots)) break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+std::string SelectScene::joinList(const std::vector<int>& list) {
+    std::string out;
+    for (int n : list) {
+        if (!out.empty()) out += '-';
+        out += std::to_string(n);
+    }
+    return out;
+}
+
+std::string SelectScene::listKeyOf(int kind) {
+    switch (kind) {
+        case 0:
+        case 2:
+        case 5:
+            return "VxBattleList";
+        case 1:
+            return "VxDefenceList";
+        case 3:
+            return "VxShangYeList";
+        case 4:
+            return "VxNoneYeList";
+        case 6:
+            return "VX_SUNCE_LT";
+        default:
+            break;
+    }
+    const int province = kind / 10;
+    if (!isProvinceKind(kind) || province > 13) return {};
+    if (kind % 10 == 1) return "VX_ZHOU_DEF_" + std::to_string(province);
+    if (kind % 10 == 2) return "VX_ZHOU_ATT_" + std::to_string(province);
+    return {};
+}
+
+int SelectScene::openingModeOf(int kind) {
+    static constexpr std::array<int, 7> kModes = {2, 4, 5, 6, 7, 8, 9};
+    return kind >= 0 && kind <= 6 ? kModes[static_cast<size_t>(kind)] : kind;
+}
+
+std::vector<int> SelectScene::freeRolesOf(std::string_view used, int roleCount) {
+    std::vector<bool> taken(static_cast<size_t>(std::max(roleCount, 0)) + 1, false);
+    for (int n : readNumbers(used))
+        if (n <= roleCount) taken[static_cast<size_t>(n)] = true;
+    std::vector<int> out;
+    for (int n = 1; n <= roleCount; ++n)
+        if (!taken[static_cast<size_t>(n)]) out.push_back(n);
+    return out;
+}
+
+void SelectScene::addRole(std::vector<int>& list, int number, int kind) {
+    if (number < 1 || std::find(list.begin(), list.end(), number) != list.end()) return;
+    if (list.size() < static_cast<size_t>(kSlots) || kind == kReserveKind) list.push_back(number);
+}
+
+void SelectScene::removeRole(std::vector<int>& list, int number) {
+    list.erase(std::remove(list.begin(), list.end(), number), list.end());
+}
+
+int SelectScene::fitPage(int page, size_t count) {
+    if (page < 1) return 1;
+    while (page > 1 && static_cast<size_t>(kSlots) * static_cast<size_t>(page - 1) >= count) --page;
+    return page;
+}
+
+SelectScene::Conflict SelectScene::findDoubleRole(const std::vector<int>& oldIds) {
+    Conflict last;
+    for (size_t i = 0; i < oldIds.size(); ++i) {
+        for (const Conflict& pair : kDoubleRoles) {
+            if (oldIds[i] != pair.first) continue;
+            for (size_t j = 0; j < oldIds.size(); ++j)
+                if (j != i && oldIds[j] == pair.second) last = pair;
+        }
+    }
+    return last;
+}
+
+std::vector<int> SelectScene::confirmButtons(bool withLeave, int draw) {
+    if (!withLeave) return {kTextFight, kTextWait};
+    static constexpr std::array<std::array<int, 3>, 6> kOrders = {{
+        {kTextWait, kTextFight, kTextLeave},
+        {kTextWait, kTextLeave, kTextFight},
+        {kTextFight, kTextWait, kTextLeave},
+        {kTextFight, kTextLeave, kTextWait},
+        {kTextLeave, kTextFight, kTextWait},
+        {kTextLeave, kTextWait, kTextFight},
+    }};
+    const auto& order = kOrders[static_cast<size_t>(((draw % 6) + 6) % 6)];
+    return {order.begin(), order.end()};
+}
+
+bool SelectScene::paysWorkReward(int kind) {
+    if (isProvinceKind(kind)) return kind % 10 == 1;
+    return kind == 1 || kind == 3 || kind == 4;
+}
+
+// --- answers -------------------------------------------------------------------------
+
+SelectScene::FriendAnswer SelectScene::readFriendStatus(const HttpAnswer& answer) {
+    FriendAnswer out;
+    out.outcome = outcomeOf(answer, 3);
+    if (out.outcome == Outcome::Accepted) out.flag = VxFunc::toInt(answer.field(2)) == 1 ? 1 : 0;
+    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
+    return out;
+}
+
+SelectScene::FriendAnswer SelectScene::readSetFriend(const HttpAnswer& answer) {
+    FriendAnswer out;
+    out.outcome = outcomeOf(answer, 1);
+    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
+    return out;
+}
+
+SelectScene::DuelAnswer SelectScene::readDuelStart(const HttpAnswer& answer) {
+    DuelAnswer out;
+    out.outcome = outcomeOf(answer, 9);
+    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
+    if (out.outcome != Outcome::Accepted) return out;
+    const size_t n = answer.fields.size();
+    out.team = answer.field(2) == "0" ? std::string() : answer.field(2);
+    for (size_t k = 3; k <= 8; ++k) out.texts.push_back(answer.field(k));
+    if (n >= 12) {
+        out.vip = VxFunc::toInt(answer.field(9));
+        out.hasExtra = true;
+        out.text7 = answer.field(10);
+        out.text8 = answer.field(11);
+    }
+    if (n >= 14) {
+        out.grade1 = VxFunc::toInt(answer.field(12));
+        out.grade2 = VxFunc::toInt(answer.field(13));
+    }
+    return out;
+}
+
+SelectScene::SaveAnswer SelectScene::readSaveList(const HttpAnswer& answer, int kind, bool reward) {
+    size_t needed = 1;
+    if (kind == 3) needed = 5;
+    if (kind == 4) needed = 6;
+    if (reward) needed = 12;
+    SaveAnswer out;
+    out.outcome = outcomeOf(answer, needed);
+    out.code = answer.resultCode;
+    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
+    if (out.outcome != Outcome::Accepted) return out;
+    out.hasP3 = kind == 3;
+    if (out.hasP3) out.p3 = VxFunc::toInt(answer.field(4));
+    out.hasP4 = kind == 4;
+    if (out.hasP4) out.p4 = VxFunc::toInt(answer.field(5));
+    if (reward) {
+        out.exp = VxFunc::toInt(answer.field(10));
+        out.fame = VxFunc::toInt(answer.field(11));
+    }
+    return out;
+}
+
+// --- request lines ---------------------------------------------------------------------
+
+MessageLine SelectScene::roleInfoLine(int mode) const {
+    std::string roles;
+    if (mode == 2) {
+        for (int n : m_aList) {
+            if (!roles.empty()) roles += '#';
+            roles += VxFunc::getRoleDataTxt(n);
+        }
+    }
+    MessageLine line = VxRequest::commonLine(VxFunc::getGString(kEnemyKeySlot), mode);
+    line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
+        .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
+        .add(static_cast<long>(VxFunc::G_lnTotalAb))
+        .add(getListText())
+        .add(roles)
+        .add("")
+        .add(VxFunc::getGString(kSerialSlot));
+    return line;
+}
+
+MessageLine SelectScene::setFriendLine() const {
+    return VxRequest::commonLine(VxFunc::getGString(kEnemyKeySlot), m_nFriend == 1 ? 0 : 1);
+}
+
+MessageLine SelectScene::saveListLine() const {
+    const bool bonus = sendsEquBonus(isProvinceKind(m_nUseKind));
+    std::string roles;
+    for (int n : m_aList) {
+        if (!roles.empty()) roles += '#';
+        roles += VxFunc::getRoleDataTxt(n);
+        if (!bonus) continue;
+        RoleStats stats;
+        stats.setDataPlayerFromMem(n);
+        roles += '_';
+        roles += stats.getEquPlusString();
+    }
+    MessageLine line = VxRequest::leagueLine(m_nUseKind, getListText(), roles);
+    line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
+        .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
+        .add(static_cast<long>(VxFunc::G_lnTotalAb))
+        .add("");
+    return line;
+}
+
+// --- the screen ---------------------------------------------------------------------------
+
+SelectScene::SelectScene() = default;
+SelectScene::~SelectScene() = default;
+
+int SelectScene::sceneNumber() const {
+    return SceneNum::kSelectTeam;
+}
+
+void SelectScene::resetFields() {
+    m_nUseKind = readUseKind();
+    m_strKey = listKeyOf(m_nUseKind);
+    m_aList.clear();
+    m_nPage1 = 1;
+    m_nPage2 = 1;
+    m_nSelRoleNo = 0;
+    m_nSelBmp = 0;
+    m_bPropertyOpen = false;
+    m_bDialogOpen = false;
+    m_bConfirmLocked = false;
+    m_bMenuOn = true;
+    m_nFriend = 0;
+    const int owned = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
+    m_nRoleCount = std::clamp(owned, 0, static_cast<int>(G_aRoleData.size()));
+    // The heads live in the face sheet, which the stage list loads once a run.
+    if (VxFunc::getGInt(kFacesLoadedSlot) != 1 &&
+        VxFunc::addToSharedTextureCacheVX56("allface.vxp", "allface.png"))
+        VxFunc::setGInt(kFacesLoadedSlot, 1);
+}
+
+bool SelectScene::init() {
+    if (!VxSceneLayer::init()) return false;
+    loadList();
+    drawRow1();
+    drawRow2();
+    chkRoleNum();
+    return true;
+}
+
+void SelectScene::initBG() {
+    addBackground("mg005.png", false);
+}
+
+void SelectScene::createMenu() {
+    const engine::Vec2 zero = VxFunc::getZeroDesion();
+    const KindTexts texts = textsOf(m_nUseKind);
+    const engine::MenuCallback callback = engine::menuCallback(this, &SelectScene::menuCallback);
+    m_pMenu = engine::Menu::create();
+    m_pMenu->setPosition(0, 0);
+
+    auto add = [this, &zero](engine::MenuItem* item, int tag, float x, float y) {
+        if (!item) return;
+        item->setTag(tag);
+        item->setPosition(zero + engine::Vec2(x, y));
+        m_pMenu->addChild(item);
+    };
+    auto captioned = [this, &callback](int text) {
+        engine::MenuItemImage* item = pictureButton("btn7630.png", "btn7630p.png", "btn7630d.png", callback);
+        if (item) {
+            if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(text), 16, 1)) {
+                const engine::Size size = item->getContentSize();
+                caption->setPosition(size.width / 2, size.height / 2);
+                item->addChild(caption, kOverPictures);
+            }
+        }
+        return item;
+    };
+    for (int i = 0; i < kSlots; ++i) {
+        const float x = kSlotX0 + kSlotStep * static_cast<float>(i);
+        add(pictureButton("btn_select.png", "btn_selectp.png", "btn_selectd.png", callback), kRow1Tag + i, x,
+            kRow1Y);
+        add(pictureButton("btn_select.png", "btn_selectp.png", "btn_selectd.png", callback), kRow2Tag + i, x,
+            kRow2Y);
+    }
+    add(captioned(texts.back), kBackTag, 440, kTopBarY);
+    add(captioned(texts.confirm), kConfirmTag, 356, kTopBarY);
+    add(pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback), kPrev2Tag, 386, kBottomBarY);
+    add(pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback), kNext2Tag, 442, kBottomBarY);
+    if (m_nUseKind == kOnlineKind) {
+        if (engine::Label* label = makeLabel(VxFunc::getDataEnv(kTextBefriend), 18, 1))
+            add(engine::MenuItemLabel::create(label, callback), kFriendTag, 270, kTopBarY);
+        refreshFriendButton();
+    }
+    if (m_nUseKind == kReserveKind) {
+        add(pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback), kPrev1Tag, 386, kBandY);
+        add(pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback), kNext1Tag, 442, kBandY);
+    }
+    addChild(m_pMenu.get(), kMenuZOrder);
+}
+
+void SelectScene::createTtfMsg() {
+    const engine::Vec2 zero = VxFunc::getZeroDesion();
+    const KindTexts texts = textsOf(m_nUseKind);
+    m_pTitle = makeLabel(VxFunc::getDataEnv(texts.title), 20, 1);
+    if (m_pTitle) {
+        m_pTitle->setColor(kTitleColor);
+        m_pTitle->setAnchorPoint({0, 0.5f});
+        m_pTitle->setPosition(zero + engine::Vec2(16, kTopBarY));
+        addChild(m_pTitle.get(), kMenuZOrder);
+    }
+    m_pSubTitle = makeLabel(VxFunc::getDataEnv(texts.subtitle), 14, 1);
+    if (m_pSubTitle) {
+        // Long subtitles wrap beside the page buttons.
+        m_pSubTitle->setDimensions({280, 0});
+        m_pSubTitle->setColor(kSubTitleColor);
+        m_pSubTitle->setAnchorPoint({0, 0.5f});
+        m_pSubTitle->setPosition(zero + engine::Vec2(12, kBottomBarY));
+        addChild(m_pSubTitle.get(), kMenuZOrder);
+    }
+    m_pStatus = makeLabel("", 18);
+    if (m_pStatus) {
+        m_pStatus->setColor(kStatusColor);
+        // The reserve keeps the band's right side for its own page buttons.
+        m_pStatus->setPosition(zero + engine::Vec2(m_nUseKind == kReserveKind ? 170.0f : 240.0f, kBandY));
+        addChild(m_pStatus.get(), kMenuZOrder);
+    }
+    for (int tag : {kPage2LabelTag, kPage1LabelTag}) {
+        if (tag == kPage1LabelTag && m_nUseKind != kReserveKind) continue;
+        if (engine::Label* label = makeLabel("", 14)) {
+            label->setColor(kPageColor);
+            label->setPosition(zero + engine::Vec2(330, tag == kPage2LabelTag ? kBottomBarY : kBandY));
+            addChild(label, kMenuZOrder, tag);
+        }
+    }
+}
+
+engine::MenuItem* SelectScene::getItem(int tag) const {
+    return m_pMenu ? m_pMenu->getChildByTag<engine::MenuItem>(tag) : nullptr;
+}
+
+std::vector<int> SelectScene::getFreeRoles() const {
+    // The duels edit the battle list too: the list on screen is the clean one.
+    const int type = m_nUseKind == kOfflineKind || m_nUseKind == kOnlineKind ? 2 : m_nUseKind;
+    return freeRolesOf(VxFunc::getUsedRoleList(type, getListText(), m_strKey), m_nRoleCount);
+}
+
+void SelectScene::loadList() {
+    m_aList = readList(koVxEvn.getStringForKey(m_strKey), m_nRoleCount, m_nUseKind == kReserveKind);
+}
+
+void SelectScene::storeList() {
+    if (m_strKey.empty()) return;
+    koVxEvn.setStringForKey(m_strKey, getListText());
+}
+
+void SelectScene::storeListNow() {
+    if (m_nUseKind != kOfflineKind && m_nUseKind != kOnlineKind) return;
+    storeList();
+    koVxEvn.saveEnvData();
+}
+
+void SelectScene::drawSlot(engine::MenuItem* slot, int number) {
+    if (!slot) return;
+    for (int tag : {kHeadTag, kNameTag, kLevelTag}) slot->removeChildByTag(tag);
+    const VxRoleData* record = roleRecord(number);
+    slot->setEnabled(record != nullptr && m_bMenuOn);
+    if (!record) return;
+    const engine::Size size = slot->getContentSize();
+    const int level = record->getValueByName("m_nLevel");
+    char head[32];
+    std::snprintf(head, sizeof head, "hd%02d%02d_01.png", record->getValueByName("m_nBmp"),
+                  VxProperty::headGrade(level));
+    if (engine::Sprite* sprite = engine::Sprite::create(head)) {
+        sprite->setPosition(size.width / 2, 58);
+        slot->addChild(sprite, kOverPictures, kHeadTag);
+    }
+    if (engine::Label* name = makeLabel(record->getName(), 14, 1)) {
+        name->setColor(kNameColor);
+        name->setPosition(size.width / 2, 28);
+        slot->addChild(name, kOverPictures, kNameTag);
+    }
+    if (engine::Label* lv = makeLabel(VxFunc::formatEnv(kTextLevel, level), 12, 1)) {
+        lv->setColor(kLevelColor);
+        lv->setPosition(size.width / 2, 12);
+        slot->addChild(lv, kOverPictures, kLevelTag);
+    }
+}
+
+void SelectScene::drawPageButtons(int prevTag, int nextTag, int labelTag, int page, size_t count) {
+    if (engine::MenuItem* prev = getItem(prevTag)) prev->setEnabled(page != 1);
+    const int lastFull = (static_cast<int>(count) - 1) / kSlots;
+    if (engine::MenuItem* next = getItem(nextTag)) next->setEnabled(count > 0 && lastFull >= page);
+    if (auto* label = getChildByTag<engine::Label>(labelTag))
+        label->setString(count == 0 ? std::string() : VxFunc::formatEnv(kTextPage, page, lastPage(count)));
+}
+
+void SelectScene::drawRow1() {
+    if (m_nUseKind == kReserveKind) m_nPage1 = fitPage(m_nPage1, m_aList.size());
+    const size_t first = static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage1 - 1);
+    for (int i = 0; i < kSlots; ++i) {
+        const size_t k = first + static_cast<size_t>(i);
+        drawSlot(getItem(kRow1Tag + i), k < m_aList.size() ? m_aList[k] : 0);
+    }
+    if (m_nUseKind == kReserveKind)
+        drawPageButtons(kPrev1Tag, kNext1Tag, kPage1LabelTag, m_nPage1, m_aList.size());
+}
+
+void SelectScene::drawRow2() {
+    const std::vector<int> free = getFreeRoles();
+    m_nPage2 = fitPage(m_nPage2, free.size());
+    const size_t first = static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage2 - 1);
+    for (int i = 0; i < kSlots; ++i) {
+        const size_t k = first + static_cast<size_t>(i);
+        drawSlot(getItem(kRow2Tag + i), k < free.size() ? free[k] : 0);
+    }
+    drawPageButtons(kPrev2Tag, kNext2Tag, kPage2LabelTag, m_nPage2, free.size());
+}
+
+void SelectScene::refreshFriendButton() {
+    auto* item = dynamic_cast<engine::MenuItemLabel*>(getItem(kFriendTag));
+    if (!item) return;
+    const bool friendly = m_nFriend == 1;
+    item->setString(VxFunc::getDataEnv(friendly ? kTextFriend : kTextBefriend));
+    item->setColor(friendly ? kFriendColor : kBefriendColor);
+}
+
+void SelectScene::showStatus(const std::string& text, bool blink) {
+    if (!m_pStatus) return;
+    m_pStatus->stopAllActions();
+    m_pStatus->setVisible(true);
+    m_pStatus->setString(text);
+    if (blink) m_pStatus->runAction(engine::RepeatForever::create(engine::Blink::create(3, 2)));
+}
+
+void SelectScene::clearStatus() {
+    showStatus("", false);
+}
+
+void SelectScene::setMenuEnable(bool on) {
+    m_bMenuOn = on;
+    if (!m_pMenu) return;
+    VxFunc::setMenuChildrenEnable(m_pMenu.get(), on);
+    if (!on) return;
+    // Empty slots stay disabled, and so does a confirm the province locked.
+    drawRow1();
+    drawRow2();
+    if (m_bConfirmLocked) {
+        if (engine::MenuItem* item = getItem(kConfirmTag)) item->setEnabled(false);
+    }
+}
+
+// --- dialogs -----------------------------------------------------------------------------------
+
+PopMsgLayer* SelectScene::showDialog(PopMsgLayer* dialog, std::function<void(int)> handler, int zOrder) {
+    if (!dialog) {
+        // No dialog to wait for: go on as if it had been closed.
+        if (handler) handler(PopMsgLayer::kClosedTag);
+        return nullptr;
+    }
+    m_bDialogOpen = true;
+    m_dialogHandler = std::move(handler);
+    // Closed by a button or by Back: the first report counts, the closing one after it does not.
+    dialog->setUseKind(PopMsgLayer::kUseCallback);
+    dialog->setCallbackFunc([this](engine::Node* node) {
+        if (!m_bDialogOpen) return;
+        m_bDialogOpen = false;
+        const std::function<void(int)> next = std::move(m_dialogHandler);
+        m_dialogHandler = nullptr;
+        if (next) next(node ? node->getTag() : PopMsgLayer::kClosedTag);
+    });
+    addChild(dialog, zOrder);
+    return dialog;
+}
+
+PopMsgLayer* SelectScene::showNotice(const std::string& text, std::function<void(int)> handler) {
+    return showDialog(VxDialogs::notice(text, nullptr, VxDialogs::kRed, PopMsgLayer::kUseCallback),
+                      std::move(handler), kDialogZOrder);
+}
+
+// --- the role count check ---------------------------------------------------------------------
+
+void SelectScene::chkRoleNum() {
+    setMenuEnable(false);
+    if (m_aList.empty() && getFreeRoles().empty()) {
+        showNotice(VxFunc::getDataEnv(kTextAllBusy), [this](int) { afterRoleNum(); });
+        return;
+    }
+    afterRoleNum();
+}
+
+void SelectScene::afterRoleNum() {
+    if (m_nUseKind == kOnlineKind)
+        getHttpRoleInfo(1);
+    else
+        setMenuEnable(true);
+}
+
+// --- presses ----------------------------------------------------------------------------------
+
+void SelectScene::menuCallback(engine::Ref* sender) {
+    const int tag = static_cast<engine::Node*>(sender)->getTag();
+    if (m_bDialogOpen || m_bPropertyOpen) return;
+    clearStatus();
+    if (tag >= kRow1Tag && tag < kRow1Tag + kSlots) {
+        tapListedRole(tag - kRow1Tag + 1);
+    } else if (tag >= kRow2Tag && tag < kRow2Tag + kSlots) {
+        tapFreeRole(tag - kRow2Tag + 1);
+    } else if (tag == kPrev2Tag || tag == kNext2Tag) {
+        m_nPage2 = std::max(1, m_nPage2 + (tag == kNext2Tag ? 1 : -1));
+        drawRow2();
+    } else if (tag == kPrev1Tag || tag == kNext1Tag) {
+        m_nPage1 = std::max(1, m_nPage1 + (tag == kNext1Tag ? 1 : -1));
+        drawRow1();
+    } else if (tag == kConfirmTag) {
+        confirm();
+    } else if (tag == kFriendTag) {
+        setMenuEnable(false);
+        getHttpSetFriend();
+    } else if (tag == kBackTag) {
+        setMenuEnable(false);
+        leave();
+    }
+}
+
+void SelectScene::keyBackClicked() {
+    // Not while a dialog, the property layer or a request is open: each ends on its own.
+    if (m_bDialogOpen || m_bPropertyOpen || !m_bMenuOn) return;
+    setMenuEnable(false);
+    leave();
+}
+
+void SelectScene::tapFreeRole(int slot) {
+    const std::vector<int> free = getFreeRoles();
+    const size_t k =
+        static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage2 - 1) + static_cast<size_t>(slot - 1);
+    if (k >= free.size()) return;
+    setMenuEnable(false);
+    VxFunc::setGInt(kListCountSlot, static_cast<int32_t>(m_aList.size()));
+    openProperty(free[k], openingModeOf(m_nUseKind), true);
+}
+
+void SelectScene::tapListedRole(int slot) {
+    const size_t k =
+        static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage1 - 1) + static_cast<size_t>(slot - 1);
+    if (k >= m_aList.size()) return;
+    setMenuEnable(false);
+    openProperty(m_aList[k], 3, false);
+}
+
+void SelectScene::openProperty(int number, int mode, bool freeRole) {
+    Player* role = Player::create();
+    VxProperty* property = VxProperty::create("mg002.png");
+    if (!role || !property || !role->setDataPlayerFromMem(number, false)) {
+        VxFunc::setGInt(kListCountSlot, 0);
+        setMenuEnable(true);
+        return;
+    }
+    role->setVisible(false);
+    addChild(role);
+    m_pRole = role;
+    m_nSelRoleNo = number;
+    m_nSelBmp = role->m_nBmp;
+    property->setAlignX(1);
+    property->setAlignY(1);
+    property->m_nOpenMode = mode;
+    property->setRole(role);
+    property->setCallbackFunc(this,
+                              freeRole ? &SelectScene::popButtonCallback2 : &SelectScene::popButtonCallback3);
+    m_pProperty = property;
+    m_bPropertyOpen = true;
+    addChild(property, kPropertyZOrder);
+}
+
+void SelectScene::closeProperty() {
+    m_bPropertyOpen = false;
+    m_pProperty.reset();
+    if (m_pRole) {
+        m_pRole->removeFromParent();
+        m_pRole.reset();
+    }
+}
+
+void SelectScene::popButtonCallback2(engine::Node* node) {
+    const int result = node ? node->getTag() : kResultClosed;
+    closeProperty();
+    VxFunc::setGInt(kListCountSlot, 0);
+    if (result == kResultList) {
+        addRole(m_aList, m_nSelRoleNo, m_nUseKind);
+        storeListNow();
+    }
+    setMenuEnable(true);
+}
+
+void SelectScene::popButtonCallback3(engine::Node* node) {
+    const int result = node ? node->getTag() : kResultClosed;
+    closeProperty();
+    if (result == kResultList) {
+        removeRole(m_aList, m_nSelRoleNo);
+        storeListNow();
+    }
+    setMenuEnable(true);
+}
+
+// --- confirm ----------------------------------------------------------------------------------------
+
+void SelectScene::confirm() {
+    if (m_nUseKind != kReserveKind && chkDoubleRole()) return;
+    setMenuEnable(false);
+    if (m_nUseKind == kOfflineKind || m_nUseKind == kOnlineKind) {
+        toBattle();
+    } else if (m_nUseKind == kReserveKind) {
+        storeList();
+        koVxEvn.saveEnvData();
+        leave();
+    } else {
+        showStatus(VxFunc::getDataEnv(kTextTalking), true);
+        getHttpSaveList();
+    }
+}
+
+bool SelectScene::chkDoubleRole() {
+    std::vector<int> ids;
+    for (int n : m_aList) {
+        const VxRoleData* record = roleRecord(n);
+        ids.push_back(record ? record->getValueByName("m_nOldID") : 0);
+    }
+    const Conflict conflict = findDoubleRole(ids);
+    if (!conflict.found()) return false;
+    const std::string first = VxFunc::getRoleNameFormCSV(conflict.first, nullptr, nullptr, nullptr);
+    const std::string second = VxFunc::getRoleNameFormCSV(conflict.second, nullptr, nullptr, nullptr);
+    showStatus(VxFunc::formatEnv(kTextDoubleRole, first, second), true);
+    return true;
+}
+
+void SelectScene::toBattle() {
+    if (m_aList.empty()) {
+        showNotice(VxFunc::getDataEnv(kTextEmptyTeam), [this](int) { setMenuEnable(true); });
+        return;
+    }
+    VxFunc::G_lnExpOneBattle = 0;
+    // The duel reads the stored list: it gets the clean one.
+    storeListNow();
+    if (m_nUseKind == kOnlineKind) {
+        toBattleNet();
+        return;
+    }
+    VxFunc::setGInt(kBattleKindSlot, 0);
+    VxTeamBattle::m_nOnline = 0;
+    openDuel(false);
+}
+
+void SelectScene::toBattleNet() {
+    m_nCost1 = VxFunc::getGInt(kCost1Slot);
+    m_nCost2 = VxFunc::getGInt(kCost2Slot);
+    if (m_nCost1 == 0 && m_nCost2 == 0) {
+        getHttpRoleInfo(2);
+        return;
+    }
+    const std::string& name = VxFunc::getGString(kEnemyNameSlot);
+    const bool shortTexts = VxFunc::getGString(kEnemyKeySlot).rfind("of", 0) == 0;
+    const int v11 = VxFunc::getGInt(kEnemyValue1Slot);
+    const int v12 = VxFunc::getGInt(kEnemyValue2Slot);
+    const int v15 = VxFunc::getGInt(kEnemyValue3Slot);
+    const bool affordable =
+        koVxEvn.getIntegerForKey("ARMY_P1") >= m_nCost1 && koVxEvn.getIntegerForKey("ARMY_P2") >= m_nCost2;
+    std::string text;
+    if (affordable)
+        text = shortTexts ? VxFunc::formatEnv(562, name, m_nCost1, m_nCost2)
+                          : VxFunc::formatEnv(586, name, v11, v12, v15, name, m_nCost1, m_nCost2);
+    else
+        text = shortTexts ? VxFunc::formatEnv(563, name, m_nCost1, m_nCost2)
+                          : VxFunc::formatEnv(587, name, v11, v12, v15, name, m_nCost1, m_nCost2);
+
+    PopMsgLayer* dialog = PopMsgLayer::create("popback.png");
+    if (!dialog) {
+        setMenuEnable(true);
+        return;
+    }
+    dialog->setAlignX(1);
+    dialog->setAlignY(1);
+    dialog->setTextColor(0, 0, 255);
+    dialog->setShowSpeed(1);
+    dialog->addMsg(VxMsg::kKindButton, 3, 18, text);
+    dialog->setContentText("", 20, 10, 2, -1);
+    if (affordable) {
+        const bool withLeave = VxFunc::getGInt(kOnlineFightsSlot) > kLeaveOfferFights;
+        for (int caption : confirmButtons(withLeave, withLeave ? random_range(0, 5) : 0)) {
+            const int tag = caption == kTextFight ? kFightTag : (caption == kTextWait ? kWaitTag : kLeaveTag);
+            dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(caption), tag);
+        }
+    } else {
+        dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk), kWaitTag);
+    }
+    dialog->startShowMsg();
+    showDialog(
+        dialog, [this](int tag) { onDuelConfirm(tag); }, kConfirmDialogZOrder);
+}
+
+void SelectScene::onDuelConfirm(int tag) {
+    if (tag == kFightTag) {
+        getHttpRoleInfo(2);
+    } else if (tag == kLeaveTag) {
+        leave();
+    } else {
+        setMenuEnable(true);
+    }
+}
+
+void SelectScene::openDuel(bool online) {
+    if (online) VxTeamBattle::m_nOnline = 1;
+    goTo(VxTeamBattle::scene());
+}
+
+bool SelectScene::goTo(engine::Scene* scene) {
+    if (!scene) {
+        engine::log("team selection: no scene to go to for use kind ", std::to_string(m_nUseKind));
+        setMenuEnable(true);
+        return false;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    return true;
+}
+
+// --- leaving -----------------------------------------------------------------------------------------
+
+void SelectScene::leave() {
+    if (m_nUseKind == kOfflineKind) {
+        goTo(SelectBattle::scene());
+        return;
+    }
+    // The lobby, the battle centre, the hub and the province scene come with
+    // their own screens; until then Back stays here.
+    if (isProvinceKind(m_nUseKind)) VxFunc::setGInt(kProvinceSlot, m_nUseKind / 10);
+    goTo(nullptr);
+}
+
+void SelectScene::leaveAfterSave() {
+    goTo(nullptr);
+}
+
+void SelectScene::leaveAfterProvinceSave() {
+    VxFunc::setGInt(kProvinceSlot, m_nUseKind / 10);
+    goTo(nullptr);
+}
+
+bool SelectScene::sendsEquBonus(bool /*provincePath*/) const {
+    return true;
+}
+
+// --- requests -------------------------------------------------------------------------------------------
+
+void SelectScene::getHttpRoleInfo(int mode) {
+    showStatus(VxFunc::getDataEnv(kTextWaiting), false);
+    VxRequest::send(kPathRoleInfo, roleInfoLine(mode), "vx_ko_roleinfo", this,
+                    mode == 1 ? &SelectScene::onHttpRequestCompletedRoleInfo1
+                              : &SelectScene::onHttpRequestCompletedRoleInfo2);
+}
+
+void SelectScene::getHttpSetFriend() {
+    showStatus(VxFunc::getDataEnv(kTextWaiting), false);
+    VxRequest::send(kPathSetFriend, setFriendLine(), "vx_ko_roleinfo", this,
+                    &SelectScene::onHttpRequestCompletedSetFriend);
+}
+
+void SelectScene::getHttpSaveList() {
+    const bool province = isProvinceKind(m_nUseKind);
+    VxRequest::send(province ? kPathSaveListZhou : kPathSaveList, saveListLine(), "vx_ko_savelist", this,
+                    province ? &SelectScene::onHttpRequestCompletedSaveListZhou
+                             : &SelectScene::onHttpRequestCompletedSaveList);
+}
+
+void SelectScene::onHttpRequestCompletedRoleInfo1(engine::HttpClient*, engine::HttpResponse* response) {
+    const FriendAnswer answer = readFriendStatus(VxRequest::decodeAnswer(response));
+    switch (answer.outcome) {
+        case Outcome::Accepted:
+            m_nFriend = answer.flag;
+            showStatus(VxFunc::formatEnv(kTextFriendReady, VxFunc::getGString(kEnemyNameSlot)), false);
+            break;
+        case Outcome::Refused:
+            showStatus(answer.message, false);
+            break;
+        case Outcome::Malformed:
+            showStatus(VxFunc::getDataEnv(kTextMalformed), false);
+            break;
+        case Outcome::NoAnswer:
+            showStatus(VxFunc::getDataEnv(kTextNoAnswer), false);
+            break;
+    }
+    refreshFriendButton();
+    setMenuEnable(true);
+}
+
+void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::HttpResponse* response) {
+    const DuelAnswer answer = readDuelStart(VxRequest::decodeAnswer(response));
+    if (answer.outcome != Outcome::Accepted) {
+        if (answer.outcome == Outcome::Refused)
+            showStatus(answer.message, false);
+        else
+            showStatus(
+                VxFunc::getDataEnv(answer.outcome == Outcome::Malformed ? kTextMalformed : kTextNoAnswer),
+                false);
+        setMenuEnable(true);
+        return;
+    }
+    VxFunc::setGString(kEnemyTeamSlot, answer.team);
+    for (size_t k = 0; k < answer.texts.size(); ++k)
+        VxFunc::setGString(static_cast<int>(k) + 1, answer.texts[k]);
+    // Without them the report of the last duel would go out under its key.
+    VxFunc::setGString(7, answer.hasExtra ? answer.text7 : std::string());
+    VxFunc::setGString(8, answer.hasExtra ? answer.text8 : std::string());
+    VxFunc::setGInt(kGrade1Slot, answer.grade1);
+    VxFunc::setGInt(kGrade2Slot, answer.grade2);
+    bool changed = false;
+    if (m_nCost1 + m_nCost2 > 0) {
+        koVxEvn.setIntegerForKey("ARMY_P1", int64_t{koVxEvn.getIntegerForKey("ARMY_P1")} - m_nCost1);
+        koVxEvn.setIntegerForKey("ARMY_P2", int64_t{koVxEvn.getIntegerForKey("ARMY_P2")} - m_nCost2);
+        changed = true;
+    }
+    if (answer.vip != koVxEvn.getIntegerForKey("ARMY_VIPLV")) {
+        koVxEvn.setIntegerForKey("ARMY_VIPLV", answer.vip);
+        koVxEvn.setIntegerForKey("VxKorro_VPNO", answer.vip);
+        changed = true;
+    }
+    if (changed) koVxEvn.saveEnvData();
+    VxFunc::setGInt(kBattleKindSlot, 0);
+    // The hub synchronises after the duel (VxBaseArea::m_time_last = 0) once
+    // the hub is in the game.
+    openDuel(true);
+}
+
+void SelectScene::onHttpRequestCompletedSetFriend(engine::HttpClient*, engine::HttpResponse* response) {
+    const FriendAnswer answer = readSetFriend(VxRequest::decodeAnswer(response));
+    if (answer.outcome == Outcome::Accepted) {
+        m_nFriend = m_nFriend == 1 ? 0 : 1;
+        const std::string& name = VxFunc::getGString(kEnemyNameSlot);
+        showStatus(VxFunc::formatEnv(m_nFriend == 1 ? kTextNowFriend : kTextNoLongerFriend, name), false);
+    } else if (answer.outcome == Outcome::Refused) {
+        showStatus(answer.message, false);
+    } else {
+        showStatus(VxFunc::getDataEnv(kTextNoAnswer), false);
+    }
+    refreshFriendButton();
+    setMenuEnable(true);
+}
+
+void SelectScene::onHttpRequestCompletedSaveList(engine::HttpClient*, engine::HttpResponse* response) {
+    onSaveAnswer(VxRequest::decodeAnswer(response), false);
+}
+
+void SelectScene::onHttpRequestCompletedSaveListZhou(engine::HttpClient*, engine::HttpResponse* response) {
+    onSaveAnswer(VxRequest::decodeAnswer(response), true);
+}
+
+void SelectScene::onSaveAnswer(const HttpAnswer& http, bool provincePath) {
+    const std::string oldText = koVxEvn.getStringForKey(m_strKey);
+    const std::vector<int> oldList = readList(oldText, m_nRoleCount, true);
+    const bool reward = paysWorkReward(m_nUseKind) && !oldList.empty();
+    const SaveAnswer answer = readSaveList(http, m_nUseKind, reward);
+    auto done = [this, provincePath] {
+        if (provincePath)
+            leaveAfterProvinceSave();
+        else
+            leaveAfterSave();
+    };
+    switch (answer.outcome) {
+        case Outcome::NoAnswer:
+            showStatus(VxFunc::getDataEnv(kTextNoServer), false);
+            setMenuEnable(true);
+            return;
+        case Outcome::Malformed:
+            showStatus(VxFunc::getDataEnv(kTextMalformed), false);
+            setMenuEnable(true);
+            return;
+        case Outcome::Refused:
+            if (provincePath && answer.code == kProvinceLockedCode) {
+                clearStatus();
+                // The server's longer text, on the big picture.
+                PopMsgLayer* dialog = PopMsgLayer::create("popbackbig.png");
+                if (dialog) {
+                    dialog->setAlignX(1);
+                    dialog->setAlignY(1);
+                    dialog->setTextColor(255, 0, 0);
+                    dialog->addMsg(VxMsg::kKindButton, 3, 18, answer.message);
+                    dialog->setContentText("", 20, 10, 2, -1);
+                    dialog->setTyping(false, true, 0);
+                    dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk),
+                                      1);
+                    dialog->startShowMsg();
+                }
+                showDialog(
+                    dialog,
+                    [this](int) {
+                        m_bConfirmLocked = true;
+                        setMenuEnable(true);
+                    },
+                    kDialogZOrder);
+                return;
+            }
+            showStatus(answer.message, false);
+            setMenuEnable(true);
+            return;
+        case Outcome::Accepted:
+            break;
+    }
+    storeList();
+    if (answer.hasP3) koVxEvn.setIntegerForKey("ARMY_P3", answer.p3);
+    if (answer.hasP4) koVxEvn.setIntegerForKey("ARMY_P4", answer.p4);
+    const bool rewarded = reward && answer.exp >= 1;
+    if (rewarded) {
+        for (int n : oldList) {
+            VxFunc::addExpByTool(n, answer.exp, false);
+            if (VxRoleData* record = roleRecord(n)) {
+                record->plusValueByName("m_nMingSheng", answer.fame);
+                record->saveRoleData();
+            }
+        }
+        // The earned experience is kept with the army's other figures.
+        VxFunc::saveCaningValue();
+    }
+    koVxEvn.saveEnvData();
+    if (!rewarded) {
+        done();
+        return;
+    }
+    clearStatus();
+    showNotice(VxFunc::formatEnv(kTextReward, answer.exp, answer.fame), [done](int) { done(); });
+}

@@ -1,0 +1,269 @@
+// Team selection: one screen edits one list of roles (the fighters of a duel,
+// a work list of the hub, the reserve or a province team) and confirms it. The
+// use kind, set by the opening screen, picks the list, the texts and what
+// confirm does. VxSelectRole is the same screen as a modal layer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "game/core/VxSceneLayer.h"
+#include "game/net/HttpAnswer.h"
+#include "game/net/MessageLine.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+class Label;
+class Menu;
+class MenuItem;
+class Node;
+class Scene;
+}  // namespace engine
+class Player;
+class PopMsgLayer;
+class VxProperty;
+
+class SelectScene : public VxScene<SelectScene> {
+public:
+    // What the opening screen wants edited; read once when the screen starts.
+    static inline int sm_nUseKind = 0;
+
+    static constexpr int kSlots = 5;
+    static constexpr int kRow1Tag = 6001;  // 6001…6005: the list
+    static constexpr int kRow2Tag = 7001;  // 7001…7005: the free roles
+    static constexpr int kBackTag = 9999;
+    static constexpr int kConfirmTag = 9997;
+    static constexpr int kFriendTag = 9994;
+    static constexpr int kPrev2Tag = 7777;
+    static constexpr int kNext2Tag = 7778;
+    static constexpr int kPrev1Tag = 7779;
+    static constexpr int kNext1Tag = 7780;
+    static constexpr int kPage2LabelTag = 990;
+    static constexpr int kPage1LabelTag = 991;
+    // Children of a filled slot.
+    static constexpr int kHeadTag = 1;
+    static constexpr int kNameTag = 2;
+    static constexpr int kLevelTag = 3;
+    // What the property layer reports.
+    static constexpr int kResultList = 8;
+    static constexpr int kResultClosed = 9;
+    static constexpr int kResultReset = 999;
+    // The duel confirmation's buttons.
+    static constexpr int kFightTag = 1;
+    static constexpr int kWaitTag = 0;
+    static constexpr int kLeaveTag = 2;
+    static constexpr int kPropertyZOrder = 11;
+    static constexpr int kConfirmDialogZOrder = 99;
+    // The province save the server refuses while the province is locked.
+    static constexpr int kProvinceLockedCode = 8013;
+
+    SelectScene();
+    ~SelectScene() override;
+    const char* getClassName() const override { return "SelectScene"; }
+    bool init() override;
+    void keyBackClicked() override;
+
+    // --- the rules of the screen, without the screen ---------------------------
+
+    // The numbers of a stored list, cleaned: pieces that are not a number of
+    // an owned role (1…roleCount), and repeats, are dropped; at most 5 entries
+    // unless anyLength (the reserve list pages).
+    static std::vector<int> readList(std::string_view text, int roleCount, bool anyLength);
+    // Every positive decimal piece of a "-"-joined text, in order.
+    static std::vector<int> readNumbers(std::string_view text);
+    static std::string joinList(const std::vector<int>& list);
+    // The save-environment key of a use kind; empty for a kind without a list.
+    static std::string listKeyOf(int kind);
+    // What the property layer is told for a free role of this kind.
+    static int openingModeOf(int kind);
+    static bool isProvinceKind(int kind) { return kind > 10; }
+    // Role numbers 1…roleCount not in the used list, ascending.
+    static std::vector<int> freeRolesOf(std::string_view used, int roleCount);
+    // The list button on a free role: appended while the list has fewer than
+    // 5 entries, in the reserve (kind 6) always.
+    static void addRole(std::vector<int>& list, int number, int kind);
+    static void removeRole(std::vector<int>& list, int number);
+    // Pages of 5 (1-based): the last page for a count, and a page moved back
+    // until it shows something (or is 1).
+    static int lastPage(size_t count) { return count == 0 ? 1 : static_cast<int>((count - 1) / kSlots) + 1; }
+    static int fitPage(int page, size_t count);
+    // Two identities that may not serve together, by old ID; 0 when none.
+    struct Conflict {
+        int first = 0;
+        int second = 0;
+        bool found() const { return first != 0; }
+    };
+    // The last pair found over the old IDs of the list's entries.
+    static Conflict findDoubleRole(const std::vector<int>& oldIds);
+    // The duel confirmation's button texts in the order they are added.
+    static std::vector<int> confirmButtons(bool withLeave, int draw);
+
+    // --- answers, read into plain values -----------------------------------------
+
+    enum class Outcome {
+        Accepted,   // result 0 with the fields the handler needs
+        Refused,    // another result code; message is field 1
+        Malformed,  // result 0 but too few fields
+        NoAnswer,   // nothing readable came back
+    };
+    struct FriendAnswer {
+        Outcome outcome = Outcome::NoAnswer;
+        int flag = 0;  // mode 1: the enemy is a friend (1)
+        std::string message;
+    };
+    // The friend status (mode 1) and the friend button's answer.
+    static FriendAnswer readFriendStatus(const HttpAnswer& answer);
+    static FriendAnswer readSetFriend(const HttpAnswer& answer);
+    struct DuelAnswer {
+        Outcome outcome = Outcome::NoAnswer;
+        std::string message;
+        std::string team;                // global string 9
+        std::vector<std::string> texts;  // global strings 1…6
+        int vip = 0;
+        bool hasExtra = false;  // global strings 7 and 8
+        std::string text7;
+        std::string text8;
+        int grade1 = 0;  // global integers 26 and 27
+        int grade2 = 0;
+    };
+    static DuelAnswer readDuelStart(const HttpAnswer& answer);
+    struct SaveAnswer {
+        Outcome outcome = Outcome::NoAnswer;
+        int code = -1;
+        std::string message;
+        bool hasP3 = false;
+        int p3 = 0;
+        bool hasP4 = false;
+        int p4 = 0;
+        int exp = 0;  // the work reward per role
+        int fame = 0;
+    };
+    // What a save-list answer says for the kind; reward says whether the
+    // work reward is read (a defence list with an old list).
+    static SaveAnswer readSaveList(const HttpAnswer& answer, int kind, bool reward);
+    // The defence lists pay their workers when they change.
+    static bool paysWorkReward(int kind);
+
+    // --- request lines -------------------------------------------------------------
+
+    MessageLine roleInfoLine(int mode) const;
+    MessageLine setFriendLine() const;
+    MessageLine saveListLine() const;
+
+    // --- read back (tests and the driver) ----------------------------------------
+
+    int getUseKind() const { return m_nUseKind; }
+    const std::string& getKeyName() const { return m_strKey; }
+    std::string getListText() const { return joinList(m_aList); }
+    const std::vector<int>& getList() const { return m_aList; }
+    std::vector<int> getFreeRoles() const;
+    int getPage1() const { return m_nPage1; }
+    int getPage2() const { return m_nPage2; }
+    int getFriendFlag() const { return m_nFriend; }
+    bool isPropertyOpen() const { return m_bPropertyOpen; }
+    VxProperty* getProperty() const { return m_pProperty.get(); }
+    bool isDialogOpen() const { return m_bDialogOpen; }
+    engine::Menu* getMenu() const { return m_pMenu.get(); }
+    engine::Label* getStatusLabel() const { return m_pStatus.get(); }
+    engine::MenuItem* getItem(int tag) const;
+
+    // --- callbacks -------------------------------------------------------------------
+
+    void menuCallback(engine::Ref* sender);
+    // The property layer closed after a free role (2) or a listed one (3).
+    void popButtonCallback2(engine::Node* node);
+    void popButtonCallback3(engine::Node* node);
+    void onHttpRequestCompletedRoleInfo1(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestCompletedRoleInfo2(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestCompletedSetFriend(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestCompletedSaveList(engine::HttpClient* client, engine::HttpResponse* response);
+    void onHttpRequestCompletedSaveListZhou(engine::HttpClient* client, engine::HttpResponse* response);
+
+protected:
+    int sceneNumber() const override;
+    void resetFields() override;
+    void initBG() override;
+    void createMenu() override;
+    void createTtfMsg() override;
+
+    // Where the two forms differ.
+    virtual int readUseKind() const { return sm_nUseKind; }
+    // Back: to the screen the kind came from.
+    virtual void leave();
+    // A saved work list: back to the hub.
+    virtual void leaveAfterSave();
+    // A saved province list: back to the province.
+    virtual void leaveAfterProvinceSave();
+    // Whether the save-list request carries each role's equipment bonus.
+    virtual bool sendsEquBonus(bool provincePath) const;
+
+    // Replaces the running scene; false (menu back on) when there is none to go to.
+    bool goTo(engine::Scene* scene);
+    void setMenuEnable(bool on);
+
+private:
+    void loadList();
+    // The list changed: kinds 0 and 5 keep every change in the save at once.
+    void storeListNow();
+    void storeList();
+    void drawRow1();
+    void drawRow2();
+    void drawSlot(engine::MenuItem* slot, int number);
+    void drawPageButtons(int prevTag, int nextTag, int labelTag, int page, size_t count);
+    void refreshFriendButton();
+    void showStatus(const std::string& text, bool blink);
+    void clearStatus();
+
+    void chkRoleNum();
+    void afterRoleNum();
+    void tapFreeRole(int slot);
+    void tapListedRole(int slot);
+    void openProperty(int number, int mode, bool freeRole);
+    void closeProperty();
+    void confirm();
+    bool chkDoubleRole();
+    void toBattle();
+    void toBattleNet();
+    void onDuelConfirm(int tag);
+    void openDuel(bool online);
+
+    void getHttpRoleInfo(int mode);
+    void getHttpSetFriend();
+    void getHttpSaveList();
+    void onSaveAnswer(const HttpAnswer& answer, bool provincePath);
+
+    // A dialog on this screen; handler gets the pressed tag, or
+    // PopMsgLayer::kClosedTag when it went away without a choice (Back).
+    PopMsgLayer* showDialog(PopMsgLayer* dialog, std::function<void(int)> handler, int zOrder);
+    PopMsgLayer* showNotice(const std::string& text, std::function<void(int)> handler);
+
+    int m_nUseKind = 0;
+    std::string m_strKey;
+    std::vector<int> m_aList;
+    int m_nRoleCount = 0;
+    int m_nPage1 = 1;
+    int m_nPage2 = 1;
+    int m_nSelRoleNo = 0;
+    int m_nSelBmp = 0;
+    bool m_bPropertyOpen = false;
+    bool m_bDialogOpen = false;
+    bool m_bConfirmLocked = false;
+    // The menu is on: no press, request or dialog is running.
+    bool m_bMenuOn = true;
+    int m_nFriend = 0;
+    // The duel's costs, while its confirmation is open.
+    int m_nCost1 = 0;
+    int m_nCost2 = 0;
+
+    engine::RefPtr<engine::Menu> m_pMenu;
+    engine::RefPtr<engine::Label> m_pTitle;
+    engine::RefPtr<engine::Label> m_pSubTitle;
+    engine::RefPtr<engine::Label> m_pStatus;
+    engine::RefPtr<Player> m_pRole;
+    engine::RefPtr<VxProperty> m_pProperty;
+    std::function<void(int)> m_dialogHandler;
+};
