@@ -11,10 +11,10 @@
 #include "game/core/Random.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
-#include "game/scenes/start/FirstScene.h"
+#include "game/scenes/start/StartScene.h"
 
 AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {
-    if (!firstScene_) firstScene_ = [] { return FirstScene::scene(); };
+    if (!firstScene_) firstScene_ = [] { return StartScene::scene(); };
 }
 
 AppDelegate::~AppDelegate() {

@@ -60,8 +60,12 @@ TEST_F(DriverProgramTest, AScriptOfMetExpectationsExitsZero) {
 frames 3
 expect-scene 10
 expect-text Version 1.19
-tap 9999
-expect-text Preparing
+wait-idle 600
+frames 1
+tap 101
+frames 1
+expect-scene 20
+expect-text Choose your next battle
 set-setting DRIVER_KEY 42
 expect-setting DRIVER_KEY 42
 set-time 1766448000
@@ -69,7 +73,7 @@ wait-idle 10
 dump
 screenshot )" + shot.string() + "\n"));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("MenuItemImage tag=9999"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("MenuItemImage tag=6001"), std::string::npos) << run.output;
 
     engine::Image image;
     std::ifstream in(shot, std::ios::binary);
@@ -109,8 +113,9 @@ TEST_F(DriverProgramTest, AMissingScriptExitsOneWithAClearMessage) {
 
 TEST_F(DriverProgramTest, TheBackKeyOnTheFirstSceneEndsTheProgram) {
     // Without a script the headless program runs until the game ends; Back on
-    // the first screen ends it, so the script form checks the same path.
-    const ProgramRun run = runProgram("--script " + writeScript("frames 2\nback\n"));
+    // the first screen asks, and yes ends it, so the script form checks the same path.
+    const ProgramRun run =
+        runProgram("--script " + writeScript("frames 2\nback\nframes 120\nexpect-text Leave\ntap 1\n"));
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

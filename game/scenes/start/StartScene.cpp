@@ -1,0 +1,334 @@
+// The title screen: its pieces, the start checks in their order, the version
+// check and its answer, the start messages and the menu.
+#include "game/scenes/start/StartScene.h"
+
+#include <cstdio>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
+#include "engine/Scene.h"
+#include "game/core/GlobalState.h"
+#include "game/core/SceneNumbers.h"
+#include "game/core/VxFunc.h"
+#include "game/core/VxRequest.h"
+#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/start/VxVersionCheck.h"
+#include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
+
+namespace {
+
+constexpr int kPolicySlot = 0;
+constexpr int kIdSlot = 12;
+constexpr const char* kPolicyKey = "VX_AGREE_POLICY";
+constexpr const char* kVersionKey = "VX_MAX_VERSION_NO";
+constexpr const char* kButton = "btn_10045.png";
+constexpr const char* kButtonPressed = "btn_10045p.png";
+constexpr float kButtonGap = 20;
+constexpr int kFontSizeDelta = 3;
+// Above the normal, pressed and disabled pictures of a button.
+constexpr int kCaptionZOrder = 3;
+
+constexpr int kLoadingText = 161;
+constexpr int kBadDataText = 162;
+constexpr int kVersionText = 566;
+constexpr int kNewerDataText = 567;
+constexpr int kBadSaveText = 678;
+constexpr int kPolicyPageText = 679;
+constexpr int kPolicyText = 681;
+constexpr int kAgreeText = 682;
+constexpr int kExitText = 683;
+constexpr int kStartText = 115;
+constexpr int kLeaveQuestionText = 3;
+constexpr int kOkText = 50;
+
+constexpr int kNotice1 = -1;
+constexpr int kNotice2 = -2;
+
+const engine::Color3B kRed{255, 0, 0};
+const engine::Color3B kVersionColour{255, 153, 102};
+
+std::string clientVersionText() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", VxFunc::getVerNo() / 100.0);
+    return text;
+}
+
+}  // namespace
+
+int StartScene::sceneNumber() const {
+    return SceneNum::kStart;
+}
+
+void StartScene::resetFields() {
+    notice1_.clear();
+    notice2_.clear();
+    startState_ = kStateNone;
+    checksStarted_ = false;
+    exitOpen_ = false;
+    startMsgOpen_ = false;
+}
+
+void StartScene::initBG() {
+    addBackground("mg006.png", true);
+}
+
+void StartScene::createTTF() {
+    loading_ = makeLabel(VxFunc::getDataEnv(kLoadingText), 22, kFontSizeDelta);
+    if (loading_) {
+        loading_->setColor(kRed);
+        loading_->setPosition(VxFunc::getCenterDesion() + engine::Vec2(0, -110));
+        addChild(loading_, kMenuZOrder);
+    }
+    version_ = makeLabel(VxFunc::formatEnv(kVersionText, clientVersionText()), 18, kFontSizeDelta);
+    if (version_) {
+        version_->setColor(kVersionColour);
+        version_->setAnchorPoint({1, 0});
+        version_->setPosition(VxFunc::rightBottomDesion() + engine::Vec2(-25, 190));
+        addChild(version_, kMenuZOrder);
+    }
+}
+
+engine::MenuItem* StartScene::makeButton(int tag, const std::string& caption, int captionTag) {
+    auto* item = engine::MenuItemImage::create(kButton, kButtonPressed,
+                                               engine::menuCallback(this, &StartScene::menuCallback));
+    if (!item) return nullptr;
+    item->setTag(tag);
+    if (engine::Label* label = makeLabel(caption, 18, kFontSizeDelta)) {
+        label->setColor(VxFunc::getMainColor());
+        label->setHorizontalAlignment(engine::TextHAlignment::Center);
+        const engine::Size size = item->getContentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        if (captionTag != engine::Node::kInvalidTag) label->setTag(captionTag);
+        item->addChild(label, kCaptionZOrder);
+    }
+    return item;
+}
+
+void StartScene::createMenu() {
+    engine::MenuItem* start = makeButton(kStartTag, VxFunc::getDataEnv(kAgreeText), kStartCaptionTag);
+    engine::MenuItem* policy =
+        makeButton(kPolicyTag, VxFunc::replaceChar(VxFunc::getDataEnv(kPolicyText), '^', '\n'),
+                   engine::Node::kInvalidTag);
+    engine::MenuItem* exit = makeButton(kExitTag, VxFunc::getDataEnv(kExitText), engine::Node::kInvalidTag);
+    menu_ = engine::Menu::create(start, policy, exit);
+    if (!menu_) return;
+    const engine::Vec2 centre = VxFunc::getCenterDesion() + engine::Vec2(0, -120);
+    const float step = start ? start->getContentSize().width + kButtonGap : 0;
+    if (start) start->setPosition(centre);
+    if (policy) policy->setPosition(centre + engine::Vec2(-step, 0));
+    if (exit) exit->setPosition(centre + engine::Vec2(step, 0));
+    menu_->setPosition(0, 0);
+    menu_->setVisible(false);
+    addChild(menu_, kMenuZOrder);
+}
+
+void StartScene::onEnterTransitionDidFinish() {
+    VxSceneLayer::onEnterTransitionDidFinish();
+    if (checksStarted_) return;
+    checksStarted_ = true;
+    VxFunc::setMenuChildrenEnable(menu_, false);
+    if (menu_) menu_->setVisible(false);
+    if (loading_) loading_->runAction(engine::RepeatForever::create(engine::Blink::create(3, 2)));
+    // The checks run on the first frame: the title is on screen while they
+    // work, and the launch has seeded the random source the new army's
+    // password and install identifier are drawn from.
+    scheduleOnce([this](float) { runStartChecks(); }, 0, "startChecks");
+}
+
+void StartScene::runStartChecks() {
+    if (!VxFunc::checkFileSystemVX()) {
+        stopLoading();
+        startState_ = kStateBadData;
+        showStartMsg(kBadDataText);
+        return;
+    }
+    const int saveExisted = chkSaveFileOnStart();
+    if (saveExisted < 0) return;
+    // Before anything is written: data of a newer client stay as they are.
+    if (saveExisted == 1 && VxFunc::chkDownGrade()) {
+        stopLoading();
+        startState_ = kStateNewerData;
+        showStartMsg(kNewerDataText);
+        return;
+    }
+    VxFunc::chkVxIDPassEmail();
+    getHttpInfo();
+}
+
+int StartScene::chkSaveFileOnStart() {
+    if (VxFunc::isHaveSaveFile()) {
+        VxFunc::setMusicOn(VxFunc::getBoolForKey("VxKorroMusic"));
+        VxFunc::setEffOn(VxFunc::getBoolForKey("VxKorroEff"));
+        VxFunc::setGString(kIdSlot, VxFunc::getStringForKey("VX_ID"));
+        VxFunc::setGInt(6, VxFunc::getIntegerForKey("VxKorro_OnlineLittleHisShowed"));
+        VxFunc::setGInt(7, VxFunc::getIntegerForKey("VxKorro_OnlineTipsShowed"));
+        VxFunc::setGInt(kPolicySlot, VxFunc::getIntegerForKey(kPolicyKey));
+        VxFunc::setGInt(20, VxFunc::getIntegerForKey("VX_DISPLAY_SPEED"));
+        return readSaveData() ? 1 : -1;
+    }
+    VxFunc::createNewSaveFile(kFirstRoleRow);
+    VxFunc::resetCaningValue();
+    VxFunc::setIntegerForKey(kVersionKey, VxFunc::getVerNo());
+    VxFunc::setGInt(kPolicySlot, VxFunc::getIntegerForKey(kPolicyKey));
+    return 0;
+}
+
+bool StartScene::readSaveData() {
+    if (VxFunc::readAllSaveData() == 0) return true;
+    stopLoading();
+    startState_ = kStateBadSave;
+    showStartMsg(kBadSaveText);
+    return false;
+}
+
+void StartScene::getHttpInfo() {
+    const int backup = VxVersionCheck::backupState(koVxEvn.getStringForKey("ARMY_NAME"),
+                                                   VxFunc::getStringForKey(VxVersionCheck::kLastBackupKey),
+                                                   VxFunc::getDateVX());
+    VxFunc::setGInt(VxVersionCheck::kBackupSlot, backup);
+    VxRequest::send(VxVersionCheck::kPathText, VxVersionCheck::requestLine(backup), VxVersionCheck::kTag,
+                    this, &StartScene::onHttpRequestCompleted);
+}
+
+void StartScene::onHttpRequestCompleted(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    const VxVersionCheck::Answer answer =
+        VxVersionCheck::parseAnswer(VxRequest::decodeAnswer(response).fields);
+    VxVersionCheck::applyAnswer(answer);
+    notice1_ = answer.notice1;
+    notice2_ = answer.notice2;
+    // A title that has gone keeps the answer's values but shows nothing.
+    if (!isRunning()) return;
+    stopLoading();
+    switch (VxVersionCheck::nextStep(answer)) {
+        case VxVersionCheck::Next::Update:
+            startState_ = kStateUpdate;
+            showStartMsg(kNotice1);
+            break;
+        case VxVersionCheck::Next::MustUpdate:
+            startState_ = kStateMustUpdate;
+            showStartMsg(kNotice1);
+            break;
+        case VxVersionCheck::Next::Notice:
+            startState_ = kStateNotice;
+            showStartMsg(kNotice2);
+            break;
+        case VxVersionCheck::Next::Menu:
+            startReady();
+            break;
+        case VxVersionCheck::Next::Nothing:
+            break;
+    }
+}
+
+void StartScene::stopLoading() {
+    if (!loading_) return;
+    loading_->stopAllActions();
+    loading_->setVisible(false);
+}
+
+void StartScene::showStartMsg(int n) {
+    const std::string text = n == kNotice1 ? notice1_ : n == kNotice2 ? notice2_ : VxFunc::getDataEnv(n);
+    PopMsgLayer* dialog = PopMsgLayer::create("popbackbig.png");
+    if (!dialog) return;
+    dialog->setAlignX(1);
+    dialog->setAlignY(1);
+    dialog->setTitleColor(0, 0, 0);
+    dialog->setTextColor(kRed.r, kRed.g, kRed.b);
+    dialog->addMsg(VxMsg::kKindButton, 3, 18, text);
+    dialog->setShowSpeed(1);
+    dialog->setContentText("", 20, 10, 2, -1);
+    dialog->setTyping(false, true, 0);
+    dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kOkText), 0);
+    // Acts when the message goes, by its button or by the Back key alike.
+    dialog->setUseKind(PopMsgLayer::kUseCallback);
+    dialog->setCallbackFunc(this, &StartScene::onStartMsgClosed);
+    dialog->startShowMsg();
+    startMsgOpen_ = true;
+    VxDialogs::show(this, dialog);
+}
+
+void StartScene::onStartMsgClosed(engine::Node* node) {
+    if (!node || node->getTag() != PopMsgLayer::kClosedTag) return;
+    startMsgOpen_ = false;
+    if (startState_ > 10) {
+        engine::Director::getInstance()->end();
+        return;
+    }
+    if (startState_ == kStateUpdate || startState_ == kStateNotice) startState_ = kStateNone;
+    startReady();
+}
+
+void StartScene::startReady() {
+    setMenuWithPolicy();
+    VxFunc::playMusic(0, true);
+}
+
+void StartScene::setMenuWithPolicy() {
+    if (!menu_) return;
+    menu_->setVisible(true);
+    VxFunc::setMenuChildrenEnable(menu_, true);
+    if (VxFunc::getGInt(kPolicySlot) != 1) return;
+    for (int tag : {kPolicyTag, kExitTag}) {
+        if (auto* item = menu_->getChildByTag<engine::MenuItem>(tag)) {
+            item->setVisible(false);
+            item->setEnabled(false);
+        }
+    }
+    if (auto* start = menu_->getChildByTag(kStartTag)) {
+        if (auto* caption = start->getChildByTag<engine::Label>(kStartCaptionTag))
+            caption->setString(VxFunc::getDataEnv(kStartText));
+    }
+}
+
+void StartScene::menuCallback(engine::Ref* sender) {
+    switch (static_cast<engine::Node*>(sender)->getTag()) {
+        case kStartTag:
+            VxFunc::setMenuChildrenEnable(menu_, false);
+            if (VxFunc::getGInt(kPolicySlot) != 1) {
+                VxFunc::setGInt(kPolicySlot, 1);
+                VxFunc::setIntegerForKey(kPolicyKey, 1);
+            }
+            if (engine::Scene* next = SelectBattle::scene()) {
+                engine::Director::getInstance()->replaceScene(next);
+            } else {
+                VxFunc::setMenuChildrenEnable(menu_, true);
+            }
+            break;
+        case kPolicyTag:
+            VxFunc::openUrlVX(VxFunc::getDataEnv(kPolicyPageText));
+            break;
+        case kExitTag:
+            VxFunc::setMenuChildrenEnable(menu_, false);
+            engine::Director::getInstance()->end();
+            break;
+        default:
+            break;
+    }
+}
+
+void StartScene::keyBackClicked() {
+    if (exitOpen_ || startMsgOpen_) return;
+    PopMsgLayer* dialog =
+        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &StartScene::onExitAnswer,
+                           VxDialogs::kRed, PopMsgLayer::kUseCallback);
+    if (!dialog) return;
+    exitOpen_ = true;
+    VxDialogs::show(this, dialog);
+}
+
+void StartScene::onExitAnswer(engine::Node* node) {
+    if (node && node->getTag() == VxDialogs::kYesTag) {
+        engine::Director::getInstance()->end();
+        return;
+    }
+    // "No", or the question closed by the Back key.
+    exitOpen_ = false;
+    // A menu not offered yet stays hidden until the checks are done.
+    if (menu_ && menu_->isVisible()) setMenuWithPolicy();
+}

@@ -1,0 +1,111 @@
+// The program itself, headless under driver scripts, on the build's data pack:
+// starts that must stop (damaged data, newer saved data, an unreadable save)
+// leave the save as it was; the offline game runs from the title on.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/desktop/SettingsStore.h"
+#include "start/StartTestSupport.h"
+
+namespace starttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (packFolder().empty()) GTEST_SKIP() << "no data pack in " << OSTREVALE_BINARY_DIR;
+        dir_ = fs::temp_directory_path() / ("ov-start-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "prefs");
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // One run of the program with this test's preference folder: the save
+    // carries over from run to run.
+    ProgramRun run(const std::string& script, const std::string& dataDir = packFolder()) {
+        return runProgram((dir_ / "prefs").string(), script, dataDir);
+    }
+
+    // A setting as the program left it; nullopt when it is not there.
+    std::optional<std::string> setting(const std::string& key) {
+        host::SettingsStore store((dir_ / "prefs" / "settings.db").string());
+        const auto type = store.typeOf(key);
+        if (!type) return std::nullopt;
+        if (*type == host::SettingsStore::Type::String) return store.getString(key);
+        return std::to_string(store.getInt(key));
+    }
+
+    // The save of a first start with the server away.
+    void firstStart() {
+        const ProgramRun first =
+            run("frames 3\nwait-idle 600\nframes 2\nexpect-scene 10\nexpect-setting VX_MAX_VERSION_NO 119\n");
+        ASSERT_EQ(first.status, 0) << first.output;
+        ASSERT_TRUE(setting("VX_LINE_FIX").has_value());
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(StartProgramTest, ADamagedDataFileStopsBeforeASaveIsMade) {
+    DamagedPack pack("mg014.vxk");
+    ASSERT_FALSE(pack.path().empty());
+    const ProgramRun damaged = run(R"(frames 3
+expect-scene 10
+expect-text The game data are damaged.
+frames 40
+tap 0
+)",
+                                   pack.path());
+    EXPECT_EQ(damaged.status, 0) << damaged.output;
+    EXPECT_FALSE(setting("isHaveSaveFileXml").has_value());
+    EXPECT_FALSE(setting("VX_LINE_FIX").has_value());
+}
+
+TEST_F(StartProgramTest, DataOfANewerClientAreRefusedAndKept) {
+    firstStart();
+    const ProgramRun upgrade = run("set-setting VX_MAX_VERSION_NO 120\n");
+    ASSERT_EQ(upgrade.status, 0) << upgrade.output;
+    const auto save = setting("VX_LINE_FIX");
+    const auto role = setting("VXRD1");
+
+    const ProgramRun newer = run(R"(frames 3
+expect-text These saved data were written by a newer Ostrevale.
+frames 40
+tap 0
+expect-setting VX_MAX_VERSION_NO 120
+)");
+    EXPECT_EQ(newer.status, 0) << newer.output;
+    EXPECT_EQ(newer.output.find("chk_ver_vx"), std::string::npos) << "no version check on refused data";
+    EXPECT_EQ(setting("VX_LINE_FIX"), save);
+    EXPECT_EQ(setting("VXRD1"), role);
+}
+
+TEST_F(StartProgramTest, AnUnreadableSaveStopsAndIsNotWrittenOver) {
+    firstStart();
+    const auto roles = std::array{setting("VXRD1"), setting("VXRD2"), setting("VXRD3")};
+    const ProgramRun damage = run("set-setting VX_LINE_FIX garbage\n");
+    ASSERT_EQ(damage.status, 0) << damage.output;
+
+    const ProgramRun unreadable = run(R"(frames 3
+expect-text The saved data cannot be read.
+frames 40
+tap 0
+expect-setting VX_LINE_FIX garbage
+)");
+    EXPECT_EQ(unreadable.status, 0) << unreadable.output;
+    EXPECT_EQ(setting("VX_LINE_FIX"), "garbage");
+    EXPECT_EQ((std::array{setting("VXRD1"), setting("VXRD2"), setting("VXRD3")}), roles);
+}
+
+}  // namespace
+}  // namespace starttest
