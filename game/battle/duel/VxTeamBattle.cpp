@@ -30,7 +30,7 @@ constexpr int kEnemyGradeSlot = 27;
 constexpr int kSpeedSlot = 20;  // 1: fast battle messages
 constexpr int kMapZOrder = 2;
 constexpr int kRoleZOrder = 3;
-constexpr int kMenuZOrder = 4;
+constexpr int kBattleMenuZOrder = 4;  // above the roles
 constexpr int kRolesFile = 2;
 constexpr int kTalkFile = 5;
 constexpr int kTurnFormatText = 687;
@@ -254,7 +254,7 @@ void VxTeamBattle::createMenu() {
         menu->setPosition(0, 0);
         menu->setVisible(false);
         VxFunc::setMenuChildrenEnable(menu, false);
-        addChild(menu, kMenuZOrder);
+        addChild(menu, kBattleMenuZOrder);
     }
 }
 

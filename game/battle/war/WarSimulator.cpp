@@ -43,7 +43,8 @@ bool WarSimulator::load() {
 }
 
 WarSimulator::Summary WarSimulator::run(const Options& options, std::ostream* log) const {
-    std::array<std::array<RoleStats, WarField::kSlots>, 2> roles{};
+    // Default-initialised on purpose: value-initialising this array crashes clang 14.
+    std::array<std::array<RoleStats, WarField::kSlots>, 2> roles;
     WarField field(options.settings);
     auto fill = [&](int side, const std::vector<int>& rows, int level) {
         size_t slot = 0;
