@@ -41,6 +41,14 @@ struct GlobalState {
     bool bMusic = true;
     bool bEff = true;
     int nSceneNumNow = 0;
+    // The class-wide integers through which scenes hand a mode over
+    // (VxTeamBattle, VxTeamWar, SelectScene, VxSelectRole bind to them).
+    int teamBattleOnline = 0;
+    int teamBattleState = 0;
+    int teamWarOnline = 0;
+    int teamWarState = 0;
+    int selectSceneUseKind = 0;
+    int selectRoleUseKind = 0;
 
     // initStatic has run.
     bool staticReady = false;

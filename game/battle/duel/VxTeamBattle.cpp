@@ -11,6 +11,7 @@
 #include "engine/MenuItemImage.h"
 #include "engine/TileMap.h"
 #include "game/battle/duel/DuelStage.h"
+#include "game/core/GlobalState.h"
 #include "game/core/Random.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
@@ -20,6 +21,10 @@
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxMsg.h"
 #include "game/ui/VxProfile.h"
+
+// Bound into the one global state, so a test reset clears it too.
+int& VxTeamBattle::m_nOnline = VxFunc::state().teamBattleOnline;
+int& VxTeamBattle::m_nBattleState = VxFunc::state().teamBattleState;
 
 namespace {
 

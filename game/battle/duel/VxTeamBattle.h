@@ -35,9 +35,9 @@ class VxProfile;
 class VxTeamBattle : public VxScene<VxTeamBattle> {
 public:
     // 1 online, 0 offline; set by the scene that opens the battle.
-    static inline int m_nOnline = 0;
+    static int& m_nOnline;
     // The battle's step; an ordinary message dialog advances it when it closes.
-    static inline int m_nBattleState = 0;
+    static int& m_nBattleState;
 
     static constexpr int kPlayerTag = 3000;  // + slot
     static constexpr int kEnemyTag = 4000;   // + slot

@@ -25,6 +25,10 @@
 #include "game/ui/VxDialogs.h"
 #if __has_include("game/scenes/shop/VxProperty.h")
 #include "game/scenes/shop/VxProperty.h"
+
+// Bound into the one global state, so a test reset clears it too.
+int& VxTeamWar::m_nOnline = VxFunc::state().teamWarOnline;
+int& VxTeamWar::m_nBattleState = VxFunc::state().teamWarState;
 #endif
 
 namespace {
@@ -56,7 +60,6 @@ constexpr std::array<int, 6> kCommandTexts = {709, 103, 11, 12, 7, 710};
 constexpr int kGreetingColumn = 43;  // of the roles table
 constexpr int kRoleZOrder = 6;
 constexpr int kMarkZOrder = 20;
-constexpr int kMenuZOrder = 30;
 constexpr int kPropertyZOrder = 11;
 constexpr int kCaptionZOrder = 5;  // above a button's three pictures
 constexpr int kPropertyClosedTag = 9;

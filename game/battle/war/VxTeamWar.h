@@ -31,10 +31,10 @@ class Sprite;
 class VxTeamWar : public VxScene<VxTeamWar> {
 public:
     // 1 online; set by the scene that opens the war.
-    static inline int m_nOnline = 0;
+    static int& m_nOnline;
     // The war's step; an ordinary message dialog advances it when it closes
     // while global integer 22 is 1.
-    static inline int m_nBattleState = 0;
+    static int& m_nBattleState;
 
     static constexpr int kSlots = WarField::kSlots;
     static constexpr int kPlayerTag = 3000;  // + slot

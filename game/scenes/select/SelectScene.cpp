@@ -27,6 +27,9 @@
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 
+// Bound into the one global state, so a test reset clears it too.
+int& SelectScene::sm_nUseKind = VxFunc::state().selectSceneUseKind;
+
 namespace {
 
 // Global slots this screen reads and writes.

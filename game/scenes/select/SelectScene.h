@@ -30,7 +30,7 @@ class VxProperty;
 class SelectScene : public VxScene<SelectScene> {
 public:
     // What the opening screen wants edited; read once when the screen starts.
-    static inline int sm_nUseKind = 0;
+    static int& sm_nUseKind;
 
     static constexpr int kSlots = 5;
     static constexpr int kRow1Tag = 6001;  // 6001…6005: the list

@@ -6,6 +6,9 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 
+// Bound into the one global state, so a test reset clears it too.
+int& VxSelectRole::sm_nUseKind = VxFunc::state().selectRoleUseKind;
+
 namespace {
 constexpr int kProvinceSlot = 23;
 }  // namespace

@@ -12,7 +12,7 @@ public:
     using Callback = std::function<void(engine::Node*)>;
 
     // What the province scene wants edited; its own, beside SelectScene's.
-    static inline int sm_nUseKind = 0;
+    static int& sm_nUseKind;
     // The node's tag when the layer closes without a saved list.
     static constexpr int kNoChange = 0;
     static constexpr int kTouchPriority = -128;
