@@ -2,7 +2,6 @@
 #include "game/core/VxDataTable.h"
 
 #include "game/core/VxFunc.h"
-#include "game/data/CsvUtil.h"
 
 VxDataTable::VxDataTable(int fileNumber)
     : name_(VxFunc::getEnvFileName(fileNumber)), csv_(VxFunc::getCsv()), wasLoaded_(csv_->isLoaded(name_)) {}
@@ -16,3 +15,5 @@ std::string VxDataTable::get(int row, int col) const { return csv_->get(row, col
 int VxDataTable::getInt(int row, int col) const { return csv_->getInt(row, col, name_); }
 
 int VxDataTable::rows() const { return csv_->getFileRowColNum(name_).first; }
+
+const CsvUtil::Table& VxDataTable::table() const { return csv_->table(name_); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class CsvUtil;
+#include "game/data/CsvUtil.h"
 
 class VxDataTable {
 public:
@@ -20,6 +20,8 @@ public:
     std::string get(int row, int col) const;
     int getInt(int row, int col) const;
     int rows() const;
+    // The whole table, loaded when needed; valid while the reader lives.
+    const CsvUtil::Table& table() const;
 
 private:
     std::string name_;

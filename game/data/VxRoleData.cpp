@@ -2,6 +2,7 @@
 // record; the field order is also the column order of the roles table.
 #include "game/data/VxRoleData.h"
 
+#include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
 
@@ -29,7 +30,6 @@ constexpr int kFirstEquipment = 15, kLastEquipment = 19;
 constexpr int kLastTableColumn = 48;
 constexpr int kFirstUnsetOnCreate = 49;
 constexpr int kShortestSaveString = 51;
-constexpr int kRoleTable = 2;
 constexpr int kPictureColumn = 1, kNameColumn = 2;
 // Old ID 27 always fights with skill kind 110.
 constexpr int kForcedOldId = 27, kForcedSkillKind = 110;
@@ -57,32 +57,6 @@ std::string oldKey(int n, int i) {
     return "p" + std::to_string(n) + "_" + std::string(kSuffixes[static_cast<size_t>(i)]);
 }
 
-// Reads cells of the roles table, dropping the table again afterwards unless
-// someone had it loaded already.
-class RoleTable {
-public:
-    RoleTable()
-        : name_(VxFunc::getEnvFileName(kRoleTable)),
-          csv_(VxFunc::getCsv()),
-          wasLoaded_(csv_->isLoaded(name_)) {
-        if (!wasLoaded_) csv_->loadFile(name_);
-    }
-    ~RoleTable() {
-        if (!wasLoaded_) csv_->releaseFile(name_);
-    }
-    RoleTable(const RoleTable&) = delete;
-    RoleTable& operator=(const RoleTable&) = delete;
-
-    // Row 0 holds the column names; roles are rows 1 on.
-    bool hasRole(int row) { return row >= 1 && row < csv_->getFileRowColNum(name_).first; }
-    std::string get(int row, int col) { return csv_->get(row, col, name_); }
-    int getInt(int row, int col) { return csv_->getInt(row, col, name_); }
-
-private:
-    std::string name_;
-    CsvUtil* csv_;
-    bool wasLoaded_;
-};
 
 }  // namespace
 
@@ -219,8 +193,9 @@ int VxRoleData::readSaveData(int n) {
 int VxRoleData::createNewData(int row, bool reuse, int number, bool countExp, bool saveEnv) {
     int64_t abilityTotal = 0;
     {
-        RoleTable roles;
-        if (!roles.hasRole(row)) return -1;
+        VxDataTable roles(VxDataTable::kRoles);
+        // Row 0 holds the column names; roles are rows 1 on.
+        if (row < 1 || row >= roles.rows()) return -1;
         if (reuse) {
             clear();
             m_values[0] = number;

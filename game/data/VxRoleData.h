@@ -16,6 +16,9 @@ public:
     static constexpr int kFieldCount = 54;
     static constexpr int kNameIndex = 2;   // held in the name text
     static constexpr int kKamiIndex = 51;  // held in the proof text
+    // The run-time integers a battle leaves in an owned record (the player
+    // list shows them): current and maximum HP, current and maximum MP.
+    enum RunValue { kRunHp = 0, kRunMaxHp = 1, kRunMp = 2, kRunMaxMp = 3 };
     static constexpr int kRunValueCount = 4;
 
     VxRoleData() = default;

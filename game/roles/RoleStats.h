@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-class VxRoleData;
+#include "game/data/VxRoleData.h"
 
 class RoleStats {
 public:
@@ -50,9 +50,11 @@ public:
         kTypeLucky = 8,
         kTypeHp = 9
     };
-    // Where savePlayerData leaves the battle values in the owned record's
-    // run-time integers (the player list shows them).
-    enum RunValue { kRunHp = 0, kRunMaxHp = 1, kRunMp = 2, kRunMaxMp = 3 };
+    // Where savePlayerData leaves the battle values in the owned record.
+    static constexpr int kRunHp = VxRoleData::kRunHp;
+    static constexpr int kRunMaxHp = VxRoleData::kRunMaxHp;
+    static constexpr int kRunMp = VxRoleData::kRunMp;
+    static constexpr int kRunMaxMp = VxRoleData::kRunMaxMp;
 
     // A new role: level 1, kind 1, everything else 0, adjustments 100, army
     // grade -1, plus rate 100, no new waza (the member initialisers below).

@@ -17,10 +17,6 @@
 
 namespace {
 
-// The run-time values of an owned-role record that the duel writes back:
-// current HP, maximum HP, current MP, maximum MP.
-constexpr int kRunHp = 0;
-constexpr int kRunHpMax = 1;
 
 constexpr const char* kBattleListKey = "VxBattleList";
 constexpr const char* kSlotPicture = "btn_select.png";
@@ -163,7 +159,7 @@ void VxPlayerList::buildSlot(int i, int roleNumber, float w, float h) {
     }
     const VxRoleData& role = *G_aRoleData[static_cast<size_t>(roleNumber - 1)];
     const int level = role.getValueByName("m_nLevel");
-    const int hp = role.getRunValue(kRunHp);
+    const int hp = role.getRunValue(VxRoleData::kRunHp);
     const float mid = ss.width / 2;
     if (engine::Sprite* head = pictureSprite(headPicture(role.getValueByName("m_nBmp"), level))) {
         head->setPosition(mid, ss.height - 26);
@@ -181,7 +177,7 @@ void VxPlayerList::buildSlot(int i, int roleNumber, float w, float h) {
         slot->addChild(lv, 1);
     }
     if (engine::Label* hpLine =
-            label(std::to_string(hp) + "/" + std::to_string(role.getRunValue(kRunHpMax)), 10, kWhite)) {
+            label(std::to_string(hp) + "/" + std::to_string(role.getRunValue(VxRoleData::kRunMaxHp)), 10, kWhite)) {
         hpLine->setPosition(mid, 7);
         slot->addChild(hpLine, 1);
     }

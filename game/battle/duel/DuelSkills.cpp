@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 
 bool DuelSkills::isStatusCode(int code) {
@@ -27,11 +28,7 @@ bool DuelSkills::isEnemyCode(int code) {
 }
 
 bool DuelSkills::load() {
-    CsvUtil* csv = VxFunc::getCsv();
-    const std::string name = VxFunc::getEnvFileName(kSkillsFile);
-    const bool wasLoaded = csv->isLoaded(name);
-    load(csv->table(name));
-    if (!wasLoaded) csv->releaseFile(name);
+    load(VxDataTable(kSkillsFile).table());
     return !empty();
 }
 

@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "game/battle/duel/DuelSurrender.h"
+#include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/RoleStats.h"
 
 namespace {
 
-constexpr int kRolesFile = 2;
 constexpr int kTitleColumn = 1;
 constexpr int kFirstSlotColumn = 3;
 constexpr int kSlotWidth = 6;
@@ -39,28 +39,11 @@ int timesVip(int value, int vipRate) {
         std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// A table from VxFunc's cache, dropped again afterwards unless it was there.
-class CachedTable {
-public:
-    explicit CachedTable(int file)
-        : name_(VxFunc::getEnvFileName(file)), csv_(VxFunc::getCsv()), wasLoaded_(csv_->isLoaded(name_)) {}
-    ~CachedTable() {
-        if (!wasLoaded_) csv_->releaseFile(name_);
-    }
-    CachedTable(const CachedTable&) = delete;
-    CachedTable& operator=(const CachedTable&) = delete;
-    const CsvUtil::Table& table() { return csv_->table(name_); }
-
-private:
-    std::string name_;
-    CsvUtil* csv_;
-    bool wasLoaded_;
-};
 
 }  // namespace
 
 bool DuelStage::load(int stageNo, int vipRate) {
-    CachedTable stages(kStagesFile);
+    VxDataTable stages(kStagesFile);
     return load(stages.table(), stageNo, vipRate);
 }
 
@@ -77,7 +60,7 @@ bool DuelStage::load(const CsvUtil::Table& stages, int stageNo, int vipRate) {
     m_nRewardGeneral2 = intOf(stages, row, kReward2Column);
     m_nMap = intOf(stages, row, kMapColumn);
 
-    CachedTable roles(kRolesFile);
+    VxDataTable roles(VxDataTable::kRoles);
     int substitutes = 0;
     for (int i = 0; i < kMaxEnemies; ++i) {
         const int c = kFirstSlotColumn + kSlotWidth * i;
