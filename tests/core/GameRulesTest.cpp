@@ -1,6 +1,6 @@
 // The small game rules at their thresholds, the role-list lookups and the role
 // kind changes of the two tools.
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Global integer and string slots, ore counts and the reset of the whole
 // global state.
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 
 namespace {

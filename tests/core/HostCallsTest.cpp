@@ -3,7 +3,7 @@
 // headless sound recorder; the clock operations on a fixed clock.
 #include <set>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/HostBridge.h"
 #include "engine/SoundEngine.h"
 #include "game/core/Clock.h"

@@ -2,7 +2,7 @@
 // sheets as sprite frames, menu enabling, and the one-time initialisation.
 #include <filesystem>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/PropertyList.h"

@@ -2,7 +2,7 @@
 // equipment records, and the save strings built from them.
 #include <algorithm>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
 

@@ -3,7 +3,7 @@
 // alive until its handler ran, and the shared answer decoding.
 #include <memory>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
 #include "engine/MemoryHttpTransport.h"

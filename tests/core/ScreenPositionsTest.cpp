@@ -1,6 +1,6 @@
 // Screen positions for 3:2, 16:9 and 4:3 screens, and the 24-unit cells of
 // the battle field.
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // version downgrade check, and the experience-consistency record.
 #include <regex>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/Clock.h"
 #include "game/core/VxFunc.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Log.h"
 #include "game/core/VxFunc.h"
 #include "game/net/VxMD5.h"

@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-#include "duel/DuelSceneSupport.h"
+#include "support/DuelSceneSupport.h"
 #include "engine/MenuItem.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"

@@ -4,7 +4,7 @@
 // transport: its whole line, good answers, the one retry and the failure.
 #include <gtest/gtest.h>
 
-#include "duel/DuelSceneSupport.h"
+#include "support/DuelSceneSupport.h"
 #include "engine/MemoryHttpTransport.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "duel_rules/DuelTestSupport.h"
 #include "game/battle/duel/DuelBattle.h"
 #include "game/battle/duel/DuelSurrender.h"

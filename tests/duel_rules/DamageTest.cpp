@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "duel_rules/DuelTestSupport.h"
 #include "game/battle/duel/DuelDamage.h"
 #include "game/battle/duel/DuelSkills.h"

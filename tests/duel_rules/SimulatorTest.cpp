@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/FileSystem.h"
 #include "game/battle/duel/DuelBattle.h"
 #include "game/battle/duel/DuelSimulator.h"
 #include "game/core/Random.h"
 #include "game/core/VxFunc.h"
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 namespace {
 

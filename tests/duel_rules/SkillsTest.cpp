@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "duel_rules/DuelTestSupport.h"
 #include "game/battle/duel/DuelSkills.h"
 #include "game/core/VxFunc.h"

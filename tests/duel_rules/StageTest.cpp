@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/battle/duel/DuelStage.h"
 #include "game/core/VxFunc.h"
 #include "game/data/VxRoleData.h"

@@ -2,7 +2,7 @@
 // values of stage and online codes, and the talk rows.
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "duel_rules/DuelTestSupport.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/core/Random.h"

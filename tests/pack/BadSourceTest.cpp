@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "engine/BitmapFontData.h"
 #include "engine/Image.h"
 #include "engine/TmxMap.h"
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 class Player;
 class VxProperty;

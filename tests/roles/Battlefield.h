@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "game/roles/Player.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 #include "game/data/VxEquData.h"
 #include "game/data/VxEquDataM.h"

@@ -1,8 +1,5 @@
-// The save tests' helpers; the core tests' fake host and data folder are
-// compiled in here once more, so both test programs share one definition.
+// The save tests' helpers.
 #include "saves/SavesTestSupport.h"
-
-#include "core/CoreTestSupport.cpp"  // NOLINT: shared test support, built into this program too
 
 namespace savetest {
 

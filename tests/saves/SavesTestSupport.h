@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/VxFunc.h"
 
 namespace savetest {

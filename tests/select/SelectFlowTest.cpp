@@ -9,7 +9,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectBattle.h"
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 namespace selecttest {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectScene.h"
 #include "host/desktop/ScriptDriver.h"
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 namespace selecttest {
 namespace {

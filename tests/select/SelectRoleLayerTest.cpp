@@ -10,7 +10,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/VxSelectRole.h"
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 namespace selecttest {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/shop/VxProperty.h"
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 namespace selecttest {
 namespace {

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "duel/DuelSceneSupport.h"
+#include "support/DuelSceneSupport.h"
 #include "engine/Director.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "host/desktop/SettingsStore.h"
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace starttest {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace starttest {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/desktop/SettingsStore.h"
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace starttest {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/scenes/start/StartScene.h"
 #include "game/scenes/start/VxVersionCheck.h"
 #include "game/ui/PopMsgLayer.h"
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace starttest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/start/VxVersionCheck.h"

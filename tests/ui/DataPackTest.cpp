@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"

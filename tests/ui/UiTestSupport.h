@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Geometry.h"
 
 namespace engine {

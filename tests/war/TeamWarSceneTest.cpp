@@ -8,7 +8,7 @@
 #include <memory>
 #include <sstream>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/HttpClient.h"

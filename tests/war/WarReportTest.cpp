@@ -3,7 +3,7 @@
 // ore kinds the game does not know.
 #include <gtest/gtest.h>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "game/battle/war/WarReport.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/Ref.h"
 #include "game/battle/war/WarRules.h"
 #include "game/core/Random.h"

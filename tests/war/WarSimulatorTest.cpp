@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/FileSystem.h"
 #include "game/battle/war/WarSimulator.h"
 #include "game/core/Random.h"

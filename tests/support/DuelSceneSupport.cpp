@@ -1,5 +1,5 @@
 // The duel tests' data pack, army, frames and scripted player.
-#include "duel/DuelSceneSupport.h"
+#include "support/DuelSceneSupport.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 // The pack, the roles, the transport and the driver for the selection tests.
-#include "select/SelectTestSupport.h"
+#include "support/SelectTestSupport.h"
 
 #include <filesystem>
 #include <sstream>

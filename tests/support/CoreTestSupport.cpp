@@ -1,6 +1,6 @@
 // Fake host, temporary data folder and the common fixture of the core
 // tests; the pool is drained when the run ends.
-#include "CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "engine/MemoryHttpTransport.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTestSupport.h"
+#include "support/CoreTestSupport.h"
 #include "host/desktop/ScriptDriver.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 // Running vxtool and reading packs for the pack tests.
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The pack-backed fixture of the title and stage-list tests.
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 #include <sys/wait.h>
 
