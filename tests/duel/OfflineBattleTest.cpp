@@ -16,7 +16,7 @@
 #include "game/data/VxEnv.h"
 #include "game/data/VxRoleData.h"
 #include "game/roles/Player.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 
 namespace dueltest {
 namespace {

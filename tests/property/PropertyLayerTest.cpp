@@ -11,7 +11,7 @@
 #include "game/core/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/Player.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 #include "game/ui/PopMsgLayer.h"
 #include "host/desktop/ScriptDriver.h"
 #include "property/PropertyTestSupport.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/net/HttpAnswer.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/Player.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 
 namespace propertytest {
 

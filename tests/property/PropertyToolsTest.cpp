@@ -10,7 +10,7 @@
 #include "game/core/VxFunc.h"
 #include "game/data/VxKami.h"
 #include "game/roles/Player.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 #include "property/PropertyTestSupport.h"
 
 namespace propertytest {

@@ -11,7 +11,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectScene.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 #include "support/SelectTestSupport.h"
 
 namespace selecttest {

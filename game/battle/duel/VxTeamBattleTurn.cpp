@@ -18,7 +18,7 @@
 #include "game/net/FieldSplit.h"
 #include "game/roles/CombinAction.h"
 #include "game/roles/Player.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxMsg.h"

@@ -23,8 +23,8 @@
 #include "game/data/StringUtil.h"
 #include "game/roles/Player.h"
 #include "game/ui/VxDialogs.h"
-#if __has_include("game/scenes/shop/VxProperty.h")
-#include "game/scenes/shop/VxProperty.h"
+#if __has_include("game/ui/VxProperty.h")
+#include "game/ui/VxProperty.h"
 
 // Bound into the one global state, so a test reset clears it too.
 int& VxTeamWar::m_nOnline = VxFunc::state().teamWarOnline;
@@ -429,7 +429,7 @@ void VxTeamWar::panelCallback(engine::Ref* sender) {
     const int slot = (tag - (side == WarField::kEnemySide ? kEnemyPanelTag : kPlayerPanelTag)) / 10;
     Player* role = side == WarField::kPlayerSide ? getPlayer(slot) : getEnemy(slot);
     if (!role) return;
-#if __has_include("game/scenes/shop/VxProperty.h")
+#if __has_include("game/ui/VxProperty.h")
     VxProperty* panel = VxProperty::create("mg002.png");
     if (!panel) return;
     panel->setAlignX(1);

@@ -23,7 +23,7 @@
 #include "game/roles/Player.h"
 #include "game/roles/RoleStats.h"
 #include "game/scenes/select/SelectBattle.h"
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 

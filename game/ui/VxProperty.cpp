@@ -1,7 +1,7 @@
 // The role property layer: layout by opening mode, the role's numbers, the
 // waza grid, the tabs, the equipment slots and the reset. The tools tab is in
 // VxPropertyTools.cpp.
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 
 #include <algorithm>
 #include <cstdint>

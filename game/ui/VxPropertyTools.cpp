@@ -1,6 +1,6 @@
 // The tools tab of the role property layer: the tools list and its pages,
 // using a tool with every effect kind, and the two answers read into values.
-#include "game/scenes/shop/VxProperty.h"
+#include "game/ui/VxProperty.h"
 
 #include <algorithm>
 #include <cstdint>
