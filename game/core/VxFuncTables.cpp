@@ -4,7 +4,7 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/DataFileNames.h"
 #include "game/data/FileLoadUtil.h"

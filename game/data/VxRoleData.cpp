@@ -2,7 +2,7 @@
 // record; the field order is also the column order of the roles table.
 #include "game/data/VxRoleData.h"
 
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "game/core/Random.h"
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
 #include "game/data/VxKami.h"

@@ -8,7 +8,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "game/core/GlobalState.h"
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/Player.h"
 #include "game/ui/VxProperty.h"

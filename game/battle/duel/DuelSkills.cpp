@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 
 bool DuelSkills::isStatusCode(int code) {

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "game/battle/duel/DuelSurrender.h"
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/RoleStats.h"
 

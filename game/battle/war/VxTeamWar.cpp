@@ -18,7 +18,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/Random.h"
 #include "game/core/SceneNumbers.h"
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
 #include "game/roles/Player.h"

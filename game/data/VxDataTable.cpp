@@ -1,5 +1,5 @@
 // Scoped reads of a numbered data file through the game's one table cache.
-#include "game/core/VxDataTable.h"
+#include "game/data/VxDataTable.h"
 
 #include "game/core/VxFunc.h"
 
