@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Geometry.h"
+#include "game/core/GlobalSlots.h"
 #include "game/data/CsvUtil.h"
 #include "game/data/VxEnv.h"
 #include "game/data/VxEquData.h"
@@ -28,15 +29,13 @@ struct VxExpRecord {
 };
 
 struct GlobalState {
-    static constexpr int kIntSlots = 45;
-    static constexpr int kStringSlots = 66;
     static constexpr int kOreKinds = 8;
     static constexpr int kDataFiles = 11;
 
     GlobalState();
 
-    std::array<int32_t, kIntSlots> G_temp_Int{};
-    std::array<std::string, kStringSlots> G_temp_str;
+    std::array<int32_t, GlobalSlots::kInts> G_temp_Int{};
+    std::array<std::string, GlobalSlots::kStrings> G_temp_str;
     std::array<int32_t, kOreKinds> G_ORE_NUM{};
     bool bMusic = true;
     bool bEff = true;

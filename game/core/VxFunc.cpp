@@ -28,13 +28,8 @@ constexpr const char* kSigVoidInt = "()I";
 constexpr const char* kSigVoidString = "()Ljava/lang/String;";
 constexpr const char* kSigStringVoid = "(Ljava/lang/String;)V";
 
-constexpr int kShareSlot = 14;
 constexpr size_t kShortestShareText = 5;  // 4 characters or fewer fall back to text 515
 constexpr int kDefaultShareText = 515;
-constexpr int kLanguageSlot = 2;
-constexpr int kChannelSlot = 1;
-constexpr int kPhoneSlot = 20;
-constexpr int kSerialSlot = 21;
 constexpr int kRunLanguage = 3;
 constexpr int kBattleTracks = 6;
 
@@ -68,10 +63,10 @@ void VxFunc::initStatic() {
     initGString();
     initGInt();
     g.env.initData();
-    g.G_temp_Int[kLanguageSlot] = kRunLanguage;
-    g.G_temp_Int[kChannelSlot] = getChaNoFromMeta();
-    g.G_temp_str[kPhoneSlot] = getPhoneInfoFromMeta();
-    g.G_temp_str[kSerialSlot] = getSerialNoFromMeta();
+    setGInt(GInt::Language, kRunLanguage);
+    setGInt(GInt::Channel, getChaNoFromMeta());
+    setGString(GString::DeviceInfo, getPhoneInfoFromMeta());
+    setGString(GString::SerialNo, getSerialNoFromMeta());
     initCsv();
     G_initOreNum();
     addToSharedTextureCacheVX56("vxp01.vxp", "vxp01.png");
@@ -90,20 +85,24 @@ void VxFunc::initGString() {
     for (auto& s : state().G_temp_str) s.clear();
 }
 
-int32_t VxFunc::getGInt(int i) {
-    return i >= 0 && i < GlobalState::kIntSlots ? state().G_temp_Int[i] : 0;
+int32_t VxFunc::getGInt(GInt slot) {
+    const int i = static_cast<int>(slot);
+    return i >= 0 && i < GlobalSlots::kInts ? state().G_temp_Int[static_cast<size_t>(i)] : 0;
 }
 
-void VxFunc::setGInt(int i, int32_t v) {
-    if (i >= 0 && i < GlobalState::kIntSlots) state().G_temp_Int[i] = v;
+void VxFunc::setGInt(GInt slot, int32_t v) {
+    const int i = static_cast<int>(slot);
+    if (i >= 0 && i < GlobalSlots::kInts) state().G_temp_Int[static_cast<size_t>(i)] = v;
 }
 
-const std::string& VxFunc::getGString(int i) {
-    return i >= 0 && i < GlobalState::kStringSlots ? state().G_temp_str[i] : kEmptyText;
+const std::string& VxFunc::getGString(GString slot) {
+    const int i = static_cast<int>(slot);
+    return i >= 0 && i < GlobalSlots::kStrings ? state().G_temp_str[static_cast<size_t>(i)] : kEmptyText;
 }
 
-void VxFunc::setGString(int i, std::string_view s) {
-    if (i >= 0 && i < GlobalState::kStringSlots) state().G_temp_str[i] = s;
+void VxFunc::setGString(GString slot, std::string_view s) {
+    const int i = static_cast<int>(slot);
+    if (i >= 0 && i < GlobalSlots::kStrings) state().G_temp_str[static_cast<size_t>(i)] = s;
 }
 
 void VxFunc::G_initOreNum() {
@@ -192,7 +191,7 @@ void VxFunc::openUrlVX(std::string_view url) {
 }
 
 void VxFunc::shareToSnsC() {
-    const std::string& slot = getGString(kShareSlot);
+    const std::string& slot = getGString(GString::ShareText);
     const std::string text = slot.size() < kShortestShareText ? getDataEnv(kDefaultShareText) : slot;
     HostBridge::callStaticVoidMethod(kHostClass, "shareToSNS", kSigStringVoid,
                                      {replaceChar(text, '`', '\n')});

@@ -11,6 +11,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Image.h"
+#include "game/core/GlobalSlots.h"
 #include "game/core/GlobalState.h"
 #include "game/net/SafeFormat.h"
 #include "game/net/VxCodec.h"
@@ -42,10 +43,11 @@ public:
     static void initGInt();
     static void initGString();
     static void releaseGString() { initGString(); }
-    static int32_t getGInt(int i);
-    static void setGInt(int i, int32_t v);
-    static const std::string& getGString(int i);
-    static void setGString(int i, std::string_view s);
+    // A slot outside the table reads 0 or empty and ignores a write.
+    static int32_t getGInt(GInt slot);
+    static void setGInt(GInt slot, int32_t v);
+    static const std::string& getGString(GString slot);
+    static void setGString(GString slot, std::string_view s);
 
     static void G_initOreNum();
     static int32_t G_getOreNum(int k);
@@ -78,7 +80,7 @@ public:
     static std::string getPhoneInfoFromMeta();
     static std::string getSerialNoFromMeta();
     static void openUrlVX(std::string_view url);
-    // String slot 14, or environment text 515 when the slot is too short; "`" → line feed.
+    // GString::ShareText, or environment text 515 when it is too short; "`" → line feed.
     static void shareToSnsC();
 
     // Music and effects.
@@ -178,7 +180,7 @@ public:
     // A role record from the roles table appended to G_aRoleData; null, and
     // nothing changed, for a row the table does not have.
     static VxRoleData* createNewSaveData(int row, bool reuse, int number, bool countExp, bool saveEnv);
-    // Erases every setting but the policy agreement (integer slot 0); the
+    // Erases every setting but the policy agreement (GInt::PolicyAgreed); the
     // lists in memory are not touched.
     static bool deleteSaveData();
     // The environment text, role n's save string (1-based; empty when not

@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char* kVersionKey = "VX_MAX_VERSION_NO";
 constexpr const char* kIdKey = "VX_ID";
-constexpr int kIdSlot = 12;
-constexpr int kChannelSlot = 1;
 constexpr size_t kShortestId = 4;  // 3 characters or fewer: no identifier yet
 
 std::string formatVxID(int channel, std::string_view dateTime, std::string_view randomField) {
@@ -24,7 +22,7 @@ std::string formatVxID(int channel, std::string_view dateTime, std::string_view 
 std::string VxFunc::genVxID() {
     char randomField[16];
     std::snprintf(randomField, sizeof randomField, "%05d", random_range(1, 99999));
-    return formatVxID(getGInt(kChannelSlot), getDateTimeVX(), randomField);
+    return formatVxID(getGInt(GInt::Channel), getDateTimeVX(), randomField);
 }
 
 bool VxFunc::chkDownGrade() {
@@ -37,9 +35,9 @@ bool VxFunc::chkDownGrade() {
     // Data of an older client: same identifier, this version and channel.
     const auto fields = FieldSplit::split(getStringForKey(kIdKey), '-');
     const std::string id =
-        fields.size() >= 4 ? formatVxID(getGInt(kChannelSlot), fields[2], fields[3]) : genVxID();
+        fields.size() >= 4 ? formatVxID(getGInt(GInt::Channel), fields[2], fields[3]) : genVxID();
     setStringForKey(kIdKey, id);
-    setGString(kIdSlot, id);
+    setGString(GString::InstallId, id);
     resetCaningValue();
     setIntegerForKey(kVersionKey, kVerNo);
     return false;
@@ -51,7 +49,7 @@ void VxFunc::chkVxIDPassEmail() {
         id = genVxID();
         setStringForKey(kIdKey, id);
     }
-    setGString(kIdSlot, id);
+    setGString(GString::InstallId, id);
     bool changed = false;
     if (koVxEvn.getStringForKey("ARMY_PASS").empty()) {
         koVxEvn.setStringForKey("ARMY_PASS", getRandomPass(8));

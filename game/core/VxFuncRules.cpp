@@ -152,9 +152,9 @@ int VxFunc::getVipRate(bool flag) {
     return flag ? 4 : 2;
 }
 
-// Language 3 uses smaller label fonts (global integer 2 is the language).
+// Language 3 uses smaller label fonts.
 int VxFunc::getFontSizeVX(int size, int d) {
-    return getGInt(2) == 3 ? size - d : size;
+    return getGInt(GInt::Language) == 3 ? size - d : size;
 }
 
 int VxFunc::getSumFromString(std::string_view s) {

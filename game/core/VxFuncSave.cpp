@@ -12,7 +12,6 @@ constexpr const char* kSaveFlagKey = "isHaveSaveFileXml";
 constexpr const char* kPolicyKey = "VX_AGREE_POLICY";
 constexpr const char* kVersionKey = "VX_MAX_VERSION_NO";
 constexpr const char* kRoleCountKey = "VxKorro_PlayerNum";
-constexpr int kPolicySlot = 0;
 // Every new army starts with the row it is given and these two.
 constexpr int kSecondStartingRow = 24;
 constexpr int kThirdStartingRow = 26;
@@ -69,7 +68,7 @@ VxRoleData* VxFunc::createNewSaveData(int row, bool reuse, int number, bool coun
 bool VxFunc::deleteSaveData() {
     setIntegerForKey(kVersionKey, 0);
     clearAllKey();
-    setIntegerForKey(kPolicyKey, getGInt(kPolicySlot));
+    setIntegerForKey(kPolicyKey, getGInt(GInt::PolicyAgreed));
     return true;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kEquListSlot = 43;
 constexpr size_t kShortestList = 6;  // a list or record of 5 characters or fewer is ignored
 constexpr int kFirstSlotField = 15, kLastSlotField = 19;
 
@@ -105,7 +104,7 @@ void VxFunc::readEquListFromSync(std::string_view catalogueField, std::string_vi
             engine::RefPtr<VxEquDataM> entry(VxEquDataM::create());
             if (entry->readDataFromString(part) == 0) G_aEquDataM.push_back(entry);
         }
-        setGInt(kEquListSlot, 1);
+        setGInt(GInt::EquListReceived, 1);
         // Pieces kept from an earlier sync point into the catalogue by position.
         for (const auto& piece : G_aEquData) piece->setEqIndex(getEquMIndex(piece->getValueByName("eqid")));
     }

@@ -19,7 +19,7 @@ constexpr int kBaseUrlText = 596;
 constexpr int kGeneralMessageText = 665;
 
 int language() {
-    return VxFunc::getGInt(2);
+    return VxFunc::getGInt(GInt::Language);
 }
 
 }  // namespace

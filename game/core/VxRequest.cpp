@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr int kChannelSlot = 1;
-constexpr int kLanguageSlot = 2;
-constexpr int kIdSlot = 12;
-
 bool needsLongTimeout(std::string_view tag) {
     return tag == "vx_ko_incode" || tag == "vx_ko_useincode";
 }
@@ -65,7 +61,7 @@ MessageLine& VxRequest::addAccount(MessageLine& line) {
 }
 
 MessageLine& VxRequest::addChannelAndId(MessageLine& line) {
-    return line.add(VxFunc::getGInt(kChannelSlot)).add(VxFunc::getGString(kIdSlot));
+    return line.add(VxFunc::getGInt(GInt::Channel)).add(VxFunc::getGString(GString::InstallId));
 }
 
 MessageLine& VxRequest::addHead(MessageLine& line) {
@@ -79,5 +75,5 @@ MessageLine& VxRequest::addVersion(MessageLine& line) {
 MessageLine& VxRequest::addTail(MessageLine& line) {
     return line.add(static_cast<long long>(VxFunc::G_lnTotalExp))
         .add(static_cast<long long>(VxFunc::G_S_lnMaxExp))
-        .add(VxFunc::getGInt(kLanguageSlot));
+        .add(VxFunc::getGInt(GInt::Language));
 }

@@ -18,11 +18,10 @@
 
 namespace {
 
-constexpr int kWarSlot = 22;  // global integer 22: 1 while a team war runs
 constexpr int kDefenceSound = 7;
 
 bool inWar() {
-    return VxFunc::getGInt(kWarSlot) == 1;
+    return VxFunc::getGInt(GInt::BattleKind) == BattleKind::kTeamWar;
 }
 
 // A millisecond stamp that is never 0 (0 means "none").

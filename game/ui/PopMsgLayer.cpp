@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kBattleKindSlot = 22;  // 1 during a team war, 0 during a duel
-constexpr int kTouchXSlot = 32;
-constexpr int kTouchYSlot = 33;
 constexpr int kFramesPerSecond = 60;
 constexpr float kButtonGap = 10;
 constexpr float kTitleGap = 2;
@@ -531,11 +528,11 @@ void PopMsgLayer::actOnClose(bool ownerAlive) {
 }
 
 void PopMsgLayer::advanceBattleState() const {
-    int& state =
-        VxFunc::getGInt(kBattleKindSlot) == 1 ? VxTeamWar::m_nBattleState : VxTeamBattle::m_nBattleState;
+    int& state = VxFunc::getGInt(GInt::BattleKind) == BattleKind::kTeamWar ? VxTeamWar::m_nBattleState
+                                                                           : VxTeamBattle::m_nBattleState;
     if (state == 1) {
-        VxFunc::setGInt(kTouchXSlot, lastTouchX_);
-        VxFunc::setGInt(kTouchYSlot, lastTouchY_);
+        VxFunc::setGInt(GInt::TouchX, lastTouchX_);
+        VxFunc::setGInt(GInt::TouchY, lastTouchY_);
     }
     state = nextBattleState(state);
 }

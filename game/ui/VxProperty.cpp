@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr int kSyncedSlot = 42;  // the army was synchronised in this run
-constexpr int kListCountSlot = 9;
-
 constexpr int kTextOk = 50;
 constexpr int kTextNo = 51;
 constexpr int kTextClose = 81;
@@ -380,7 +377,7 @@ void VxProperty::buildButtons() {
     }
     engine::MenuItemImage* list =
         button(kListTag, listButtonText(m_nOpenMode), w / 2 + 44, 24, m_pButtons.get());
-    if (list) list->setVisible(!isListButtonHidden(m_nOpenMode, VxFunc::getGInt(kListCountSlot)));
+    if (list) list->setVisible(!isListButtonHidden(m_nOpenMode, VxFunc::getGInt(GInt::ListCount)));
     button(kResetTag, kTextReset, w / 2 + 120, 24, m_pButtons.get());
     button(kCloseTag, kTextNo, w / 2 + 196, 24, m_pButtons.get());
     addChild(m_pButtons.get(), 4);
@@ -492,7 +489,7 @@ void VxProperty::writeInfoRow(int row) {
     }
     const int bonusType = kRowBonus[row];
     // The bonuses are known once the army has been synchronised in this run.
-    if (bonusType >= 0 && VxFunc::getGInt(kSyncedSlot) == 1)
+    if (bonusType >= 0 && VxFunc::getGInt(GInt::ArmySynced) == 1)
         label->setString(valueWithBonus(value, r.getValueOnlyEqu(bonusType)));
     else
         label->setString(std::to_string(value));
@@ -581,7 +578,7 @@ void VxProperty::setMenusEnabled(bool on) {
 void VxProperty::selectTab(int tab) {
     m_nTab = tab;
     const bool vip = VxFunc::getVipLevel() >= 1;
-    const bool synced = VxFunc::getGInt(kSyncedSlot) == 1;
+    const bool synced = VxFunc::getGInt(GInt::ArmySynced) == 1;
     if (engine::MenuItem* item = getButton(kTabProfile)) item->setEnabled(tab != 0);
     if (engine::MenuItem* item = getButton(kTabTools)) item->setEnabled(tab != 1 && vip);
     if (engine::MenuItem* item = getButton(kTabEqu)) item->setEnabled(tab != 2 && vip && synced);

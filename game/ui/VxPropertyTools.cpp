@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kBackupSlot = 21;  // 1: the whole role data goes up at the next sync
-constexpr int kToolKeySlot = 16;
-
 constexpr int kPathMyTools = 628;
 constexpr int kPathUseTool = 630;
 constexpr int kTextOk = 50;
@@ -126,7 +123,7 @@ MessageLine VxProperty::myToolsLine() const {
 MessageLine VxProperty::useToolLine() const {
     const int number = m_pRole ? m_pRole->m_nRoleNo : 0;
     const std::string name = m_pRole ? m_pRole->m_strName : std::string();
-    MessageLine line = VxRequest::commonLine(VxFunc::getGString(kToolKeySlot), number, name,
+    MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::ToolKey), number, name,
                                              m_pRole ? m_pRole->m_nOldID : 0);
     line.add(m_pRole ? m_pRole->m_nKind : 0).add(m_pRole ? m_pRole->m_nSkillKind : 0).add(m_nToolsPage);
     return line;
@@ -174,7 +171,7 @@ void VxProperty::toolCallback(engine::Ref* sender) {
     const size_t i = static_cast<size_t>(static_cast<engine::Node*>(sender)->getTag() - kToolTag);
     if (i >= m_aTools.size()) return;
     const ToolEntry& tool = m_aTools[i];
-    VxFunc::setGString(kToolKeySlot, tool.key());
+    VxFunc::setGString(GString::ToolKey, tool.key());
     m_bToolsIdle = false;
     PopMsgLayer* popup = PopMsgLayer::create("popbackbig.png");
     if (!popup) {
@@ -342,7 +339,7 @@ void VxProperty::applyTool(int kind, int value) {
     } else {
         roleChanged = false;
     }
-    if (roleChanged) VxFunc::setGInt(kBackupSlot, 1);
+    if (roleChanged) VxFunc::setGInt(GInt::Backup, BackupState::kDue);
 }
 
 void VxProperty::showUseOutcome(const std::string& message) {

@@ -94,9 +94,9 @@ TEST_F(ArmyRules, VipLevelAndRate) {
 }
 
 TEST_F(ArmyRules, FontSizeShrinksForLanguageThree) {
-    VxFunc::setGInt(2, 3);
+    VxFunc::setGInt(GInt::Language, 3);
     EXPECT_EQ(VxFunc::getFontSizeVX(20, 3), 17);
-    VxFunc::setGInt(2, 1);
+    VxFunc::setGInt(GInt::Language, 1);
     EXPECT_EQ(VxFunc::getFontSizeVX(20, 3), 20);
 }
 

@@ -7,35 +7,50 @@ namespace {
 
 using coretest::CoreTest;
 
-class GlobalSlots : public CoreTest {};
+class Slots : public CoreTest {};
 
-TEST_F(GlobalSlots, IntegerSlotsKeepTheirRange) {
-    for (int i : {0, 22, 44}) {
-        VxFunc::setGInt(i, 1000 + i);
-        EXPECT_EQ(VxFunc::getGInt(i), 1000 + i) << i;
+// A slot number from outside the tables, as a cast could make one.
+GInt intSlot(int i) {
+    return static_cast<GInt>(i);
+}
+GString stringSlot(int i) {
+    return static_cast<GString>(i);
+}
+
+TEST_F(Slots, IntegerSlotsKeepTheirRange) {
+    for (GInt slot : {GInt::PolicyAgreed, GInt::BattleKind, GInt::SignInColour}) {
+        VxFunc::setGInt(slot, 1000 + static_cast<int>(slot));
+        EXPECT_EQ(VxFunc::getGInt(slot), 1000 + static_cast<int>(slot)) << static_cast<int>(slot);
     }
-    VxFunc::setGInt(45, 9);
-    VxFunc::setGInt(-1, 9);
-    EXPECT_EQ(VxFunc::getGInt(45), 0);
-    EXPECT_EQ(VxFunc::getGInt(-1), 0);
-    for (int i = 0; i < 45; ++i) EXPECT_NE(VxFunc::getGInt(i), 9) << i;
+    VxFunc::setGInt(intSlot(GlobalSlots::kInts), 9);
+    VxFunc::setGInt(intSlot(-1), 9);
+    EXPECT_EQ(VxFunc::getGInt(intSlot(GlobalSlots::kInts)), 0);
+    EXPECT_EQ(VxFunc::getGInt(intSlot(-1)), 0);
+    for (int i = 0; i < GlobalSlots::kInts; ++i) EXPECT_NE(VxFunc::getGInt(intSlot(i)), 9) << i;
 }
 
-TEST_F(GlobalSlots, StringSlotsCopyAndIgnoreOutOfRange) {
+TEST_F(Slots, StringSlotsCopyAndIgnoreOutOfRange) {
     std::string text = "army key";
-    VxFunc::setGString(65, text);
+    VxFunc::setGString(GString::OreMessage, text);
     text[0] = 'X';
-    EXPECT_EQ(VxFunc::getGString(65), "army key");
-    VxFunc::setGString(66, "lost");
-    VxFunc::setGString(-1, "lost");
-    EXPECT_EQ(VxFunc::getGString(66), "");
-    EXPECT_EQ(VxFunc::getGString(-1), "");
-    for (int i = 0; i < 66; ++i) EXPECT_NE(VxFunc::getGString(i), "lost") << i;
+    EXPECT_EQ(VxFunc::getGString(GString::OreMessage), "army key");
+    VxFunc::setGString(stringSlot(GlobalSlots::kStrings), "lost");
+    VxFunc::setGString(stringSlot(-1), "lost");
+    EXPECT_EQ(VxFunc::getGString(stringSlot(GlobalSlots::kStrings)), "");
+    EXPECT_EQ(VxFunc::getGString(stringSlot(-1)), "");
+    for (int i = 0; i < GlobalSlots::kStrings; ++i) EXPECT_NE(VxFunc::getGString(stringSlot(i)), "lost") << i;
     VxFunc::releaseGString();
-    EXPECT_EQ(VxFunc::getGString(65), "");
+    EXPECT_EQ(VxFunc::getGString(GString::OreMessage), "");
 }
 
-TEST_F(GlobalSlots, OreCountsStartUnknown) {
+TEST_F(Slots, ComputedSlots) {
+    EXPECT_EQ(enemySpeech(0), GString::EnemySpeech1);
+    EXPECT_EQ(enemySpeech(GlobalSlots::kEnemySpeeches - 1), GString::EnemySpeech4);
+    EXPECT_EQ(static_cast<int>(provinceNotice(13)), 43);
+    EXPECT_EQ(static_cast<int>(provinceInfo(1)), 51);
+}
+
+TEST_F(Slots, OreCountsStartUnknown) {
     for (int k = -1; k <= 8; ++k) EXPECT_EQ(VxFunc::G_getOreNum(k), -1) << k;
     EXPECT_EQ(VxFunc::G_plusOreNum(3, 5), 0) << "not yet received";
     EXPECT_EQ(VxFunc::G_getOreNum(3), -1);
@@ -54,9 +69,9 @@ TEST_F(GlobalSlots, OreCountsStartUnknown) {
     EXPECT_EQ(VxFunc::G_getOreNum(0), 0);
 }
 
-TEST_F(GlobalSlots, ResetPutsEverythingBack) {
-    VxFunc::setGInt(3, 4);
-    VxFunc::setGString(4, "x");
+TEST_F(Slots, ResetPutsEverythingBack) {
+    VxFunc::setGInt(GInt::VersionField4, 4);
+    VxFunc::setGString(GString::EnemySpeech4, "x");
     VxFunc::G_setOreNum(1, 5);
     nSceneNumNow = 10;
     koVxEvn.setStringForKey("ARMY_NAME", "Wei");
@@ -68,8 +83,8 @@ TEST_F(GlobalSlots, ResetPutsEverythingBack) {
 
     VxFunc::resetForTests();
 
-    EXPECT_EQ(VxFunc::getGInt(3), 0);
-    EXPECT_EQ(VxFunc::getGString(4), "");
+    EXPECT_EQ(VxFunc::getGInt(GInt::VersionField4), 0);
+    EXPECT_EQ(VxFunc::getGString(GString::EnemySpeech4), "");
     EXPECT_EQ(VxFunc::G_getOreNum(1), -1);
     EXPECT_EQ(nSceneNumNow, 0);
     EXPECT_EQ(koVxEvn.getStringForKey("ARMY_NAME"), "");

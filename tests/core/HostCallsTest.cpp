@@ -62,9 +62,9 @@ TEST_F(HostCalls, DeviceFactsUrlAndShare) {
     EXPECT_EQ(host.opened, std::vector<std::string>{"http://example.invalid/policy"});
 
     writeEnv({{0, "font"}, {515, "Play`Ostrevale"}});
-    VxFunc::setGString(14, "Join`me`now");
+    VxFunc::setGString(GString::ShareText, "Join`me`now");
     VxFunc::shareToSnsC();
-    VxFunc::setGString(14, "abcd");
+    VxFunc::setGString(GString::ShareText, "abcd");
     VxFunc::shareToSnsC();
     EXPECT_EQ(host.shared, (std::vector<std::string>{"Join\nme\nnow", "Play\nOstrevale"}));
 }

@@ -181,25 +181,25 @@ TEST_F(Initialisation, FirstAccessorInitialisesEverythingOnce) {
     writeEnv({{0, "DejaVu Sans"}, {3, "Leave?"}});
     data.writePicture("vxp01.png", twoColourSheet());
     data.writeText("vxp01.vxp", sheetPlist("btn_empty5030.png", "btn_empty5030p.png"));
-    VxFunc::setGInt(5, 5);
+    VxFunc::setGInt(GInt::OpponentFigure5, 5);
     VxFunc::G_setOreNum(2, 3);
     koVxEvn.setStringForKey("ARMY_NAME", "old");
 
     EXPECT_EQ(VxFunc::getDataEnv(3), "Leave?");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"getChaNo", "getPhoneInfo", "getSerialNo"}));
-    EXPECT_EQ(VxFunc::getGInt(5), 0);
-    EXPECT_EQ(VxFunc::getGInt(1), 7);
-    EXPECT_EQ(VxFunc::getGInt(2), 3);
-    EXPECT_EQ(VxFunc::getGString(20), "Desk Phone 2");
-    EXPECT_EQ(VxFunc::getGString(21), "SN-0042");
+    EXPECT_EQ(VxFunc::getGInt(GInt::OpponentFigure5), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Channel), 7);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Language), 3);
+    EXPECT_EQ(VxFunc::getGString(GString::DeviceInfo), "Desk Phone 2");
+    EXPECT_EQ(VxFunc::getGString(GString::SerialNo), "SN-0042");
     EXPECT_EQ(VxFunc::G_getOreNum(2), -1);
     EXPECT_EQ(koVxEvn.getStringForKey("ARMY_NAME"), "");
     EXPECT_TRUE(engine::TextureCache::getInstance()->hasKey("btn_empty5030p.png"));
     EXPECT_EQ(VxFunc::getCenterDesion(), engine::Vec2(240, 160));
 
-    VxFunc::setGInt(5, 5);
+    VxFunc::setGInt(GInt::OpponentFigure5, 5);
     EXPECT_EQ(VxFunc::getFontName(), "DejaVu Sans");
-    EXPECT_EQ(VxFunc::getGInt(5), 5) << "later accessors do not initialise again";
+    EXPECT_EQ(VxFunc::getGInt(GInt::OpponentFigure5), 5) << "later accessors do not initialise again";
     EXPECT_EQ(host.calls.size(), 3u);
 }
 

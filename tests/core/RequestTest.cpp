@@ -44,7 +44,7 @@ protected:
         koVxEvn.setStringForKey("ARMY_EMAIL", "a@b.c");
         koVxEvn.setStringForKey("ARMY_PASS", "12345678");
         koVxEvn.setStringForKey("ARMY_NAME", "Wei");
-        VxFunc::setGString(12, "119-7-20231114221320-00042");
+        VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
         VxFunc::G_lnTotalExp = 12345678901LL;
         VxFunc::G_S_lnMaxExp = 900;
         receiver.reset(engine::createAutoreleased<Receiver>());

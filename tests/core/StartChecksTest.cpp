@@ -14,7 +14,7 @@ class StartChecks : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        VxFunc::setGInt(1, 7);
+        VxFunc::setGInt(GInt::Channel, 7);
     }
     std::string stored(const std::string& key) {
         return host.store.count(key) ? host.store[key].asString() : "";
@@ -40,18 +40,18 @@ TEST_F(StartChecks, IdentifierPasswordAndEmailAreMadeOnce) {
     VxFunc::chkVxIDPassEmail();
     const std::string id = stored("VX_ID");
     EXPECT_TRUE(std::regex_match(id, std::regex("119-7-[0-9]{14}-[0-9]{5}"))) << id;
-    EXPECT_EQ(VxFunc::getGString(12), id);
+    EXPECT_EQ(VxFunc::getGString(GString::InstallId), id);
     EXPECT_TRUE(std::regex_match(koVxEvn.getStringForKey("ARMY_PASS"), std::regex("[0-9]{8}")));
     EXPECT_EQ(koVxEvn.getStringForKey("ARMY_EMAIL"), VxFunc::kDefaultCommonEmail);
     ASSERT_FALSE(stored("VX_LINE_FIX").empty()) << "the environment is saved";
     EXPECT_EQ(VxFunc::decodeStoredString(stored("VX_LINE_FIX")), koVxEvn.genSaveString());
 
     host.store.erase("VX_LINE_FIX");
-    VxFunc::setGString(12, "");
+    VxFunc::setGString(GString::InstallId, "");
     game::Clock::advance(5);
     VxFunc::chkVxIDPassEmail();
     EXPECT_EQ(stored("VX_ID"), id) << "kept for ever";
-    EXPECT_EQ(VxFunc::getGString(12), id);
+    EXPECT_EQ(VxFunc::getGString(GString::InstallId), id);
     EXPECT_EQ(host.store.count("VX_LINE_FIX"), 0u) << "nothing changed, nothing saved";
 }
 
@@ -93,7 +93,7 @@ TEST_F(StartChecks, OlderDataIsUpgraded) {
     VxFunc::G_S_lnMaxExp = 50;
     EXPECT_FALSE(VxFunc::chkDownGrade());
     EXPECT_EQ(stored("VX_ID"), "119-7-20200101010101-00042");
-    EXPECT_EQ(VxFunc::getGString(12), "119-7-20200101010101-00042");
+    EXPECT_EQ(VxFunc::getGString(GString::InstallId), "119-7-20200101010101-00042");
     EXPECT_EQ(host.store["VX_MAX_VERSION_NO"].asInt(), 119);
     EXPECT_EQ(VxFunc::G_S_lnTotalExpPlus, 0) << "the record is reset";
     EXPECT_EQ(VxFunc::G_S_lnMaxExp, 0);

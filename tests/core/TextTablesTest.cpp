@@ -32,11 +32,11 @@ TEST_F(TextTables, FileNamesFollowTheLanguage) {
     EXPECT_EQ(VxFunc::getEnvFileName(0), "");
     EXPECT_EQ(VxFunc::getEnvFileName(12), "");
     EXPECT_EQ(VxFunc::getFileNameByLanguage("mg006.png"), "rmg006.png");
-    VxFunc::setGInt(2, 1);
+    VxFunc::setGInt(GInt::Language, 1);
     VxFunc::initCsvFileName();
     EXPECT_EQ(VxFunc::getEnvFileName(2), "vx002.vxk");
     EXPECT_EQ(VxFunc::getFileNameByLanguage("mg006.png"), "mg006.png");
-    VxFunc::setGInt(2, 2);
+    VxFunc::setGInt(GInt::Language, 2);
     VxFunc::initCsvFileName();
     EXPECT_EQ(VxFunc::getEnvFileName(10), "fvx010.vxk");
     EXPECT_EQ(VxFunc::getFileNameByLanguage("mg006.png"), "fmg006.png");

@@ -52,21 +52,21 @@ protected:
         DuelSceneTest::SetUp();
         if (IsSkipped()) return;
         makeArmy(30);
-        VxFunc::setGString(12, "119-7-20231114221320-00042");
-        VxFunc::setGString(10, "key-wei");
-        VxFunc::setGString(11, "Wei");
-        VxFunc::setGString(8, "rk8");
-        VxFunc::setGInt(10, 2);
-        VxFunc::setGInt(26, 3);
-        VxFunc::setGInt(27, 4);
-        VxFunc::setGString(1, "First!");
-        VxFunc::setGString(2, "");
-        VxFunc::setGString(3, "Third!");
-        VxFunc::setGString(4, "Fourth!");
-        VxFunc::setGString(5, "Fifth!_Sixth!");
-        VxFunc::setGString(6, "%s meets %s");
+        VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
+        VxFunc::setGString(GString::OpponentKey, "key-wei");
+        VxFunc::setGString(GString::OpponentName, "Wei");
+        VxFunc::setGString(GString::BattleReportKey, "rk8");
+        VxFunc::setGInt(GInt::OpponentLevel, 2);
+        VxFunc::setGInt(GInt::PlayerGrade, 3);
+        VxFunc::setGInt(GInt::EnemyGrade, 4);
+        VxFunc::setGString(GString::EnemySpeech1, "First!");
+        VxFunc::setGString(GString::EnemySpeech2, "");
+        VxFunc::setGString(GString::EnemySpeech3, "Third!");
+        VxFunc::setGString(GString::EnemySpeech4, "Fourth!");
+        VxFunc::setGString(GString::EnemyMoreSpeech, "Fifth!_Sixth!");
+        VxFunc::setGString(GString::BattleInfoFormat, "%s meets %s");
         // Five weak table roles: no soldiers in front.
-        VxFunc::setGString(9, "1_1_2_10_2#2_1_2_10_2#3_1_2_10_2#1_2_2_10_2#2_2_2_10_2");
+        VxFunc::setGString(GString::OpponentTeam, "1_1_2_10_2#2_1_2_10_2#3_1_2_10_2#1_2_2_10_2#2_2_2_10_2");
     }
 
     // Plays an online duel until its report has been sent.
@@ -144,13 +144,13 @@ TEST_F(OnlineBattle, TheOpponentsTeamAsTheLobbyHandsItOver) {
 }
 
 TEST_F(OnlineBattle, SetupTakesWhatIsValidFromTheHandOver) {
-    VxFunc::setGString(6, "%s meets %s %d%% %n %x %s%s");
-    VxFunc::setGString(9,
+    VxFunc::setGString(GString::BattleInfoFormat, "%s meets %s %d%% %n %x %s%s");
+    VxFunc::setGString(GString::OpponentTeam,
                        "1_1_2_10_2#" + roleText(91, "7") + "#2_1_2_10_2#3_1_2_10_2#1_12_2_10_2#2_2_2_10_2");
-    VxFunc::setGInt(16, 4);
+    VxFunc::setGInt(GInt::OnlineBattles, 4);
     ASSERT_NE(openBattle(0, true), nullptr);
     VxTeamBattle* scene = battle();
-    EXPECT_EQ(VxFunc::getGInt(16), 5);
+    EXPECT_EQ(VxFunc::getGInt(GInt::OnlineBattles), 5);
     ASSERT_EQ(scene->getBattle()->getEnemyCount(), 6);
     EXPECT_EQ(scene->getEnemySpeech(0), "First!");
     EXPECT_EQ(scene->getEnemySpeech(1), VxFunc::getDataEnv(650));  // an empty line
@@ -172,7 +172,7 @@ TEST_F(OnlineBattle, SetupTakesWhatIsValidFromTheHandOver) {
 }
 
 TEST_F(OnlineBattle, AnOpponentWithoutAnyUsableEntryEndsTheBattleAtOnce) {
-    VxFunc::setGString(9, "a#b_c#d_e_f_g#h#1_2_3_4");
+    VxFunc::setGString(GString::OpponentTeam, "a#b_c#d_e_f_g#h#1_2_3_4");
     ASSERT_NE(openBattle(0, true), nullptr);
     ASSERT_TRUE(waitUntil([] { return canTap(1); }));
     run("expect-text The server sent an answer we cannot read.");
@@ -210,12 +210,13 @@ TEST_F(OnlineBattle, TheReportLineAndAGoodAnswer) {
         ASSERT_EQ(http->sent().size(), 1u);
         EXPECT_EQ(http->sent()[0].url, "http://127.0.0.1:8080/vx/battlereport");
         EXPECT_EQ(http->sent()[0].tag, "vx_ko_battlereport");
-        EXPECT_GT(VxFunc::getGInt(32), 0);  // where the opening dialog was touched
+        EXPECT_GT(VxFunc::getGInt(GInt::TouchX), 0);  // where the opening dialog was touched
         const std::string expected =
             "a@b.c^12345678^Shu^7^119-7-20231114221320-00042^119^key-wei^0^" +
             std::to_string(VxFunc::G_lnTotalExp) + "^" + std::to_string(VxFunc::G_S_lnMaxExp) + "^3^rk8^^" +
             std::to_string(duel->getTurnCount()) + "^5^" + std::to_string(VxFunc::G_lnExpOneBattle) + "^" +
-            std::to_string(VxFunc::getGInt(32)) + "^" + std::to_string(VxFunc::getGInt(33));
+            std::to_string(VxFunc::getGInt(GInt::TouchX)) + "^" +
+            std::to_string(VxFunc::getGInt(GInt::TouchY));
         EXPECT_EQ(sentLines()[0], expected);
 
         // The answer: points to the army, the server's rewards shared, the message.

@@ -41,7 +41,7 @@ TEST_F(PropertyTest, ABattleOpensItToLookOnly) {
 }
 
 TEST_F(PropertyTest, FiveRolesInTheListHideItsButtonExceptInTheReserve) {
-    VxFunc::setGInt(9, 5);
+    VxFunc::setGInt(GInt::ListCount, 5);
     for (int mode : {2, 4, 5, 6, 7, 8, 31, 42}) {
         VxProperty* p = open(mode);
         EXPECT_FALSE(p->getButton(VxProperty::kListTag)->isVisible()) << mode;
@@ -50,7 +50,7 @@ TEST_F(PropertyTest, FiveRolesInTheListHideItsButtonExceptInTheReserve) {
         VxProperty* p = open(mode);
         EXPECT_TRUE(p->getButton(VxProperty::kListTag)->isVisible()) << mode;
     }
-    VxFunc::setGInt(9, 4);
+    VxFunc::setGInt(GInt::ListCount, 4);
     VxProperty* p = open(7);
     ASSERT_TRUE(p->getButton(VxProperty::kListTag)->isVisible());
     ASSERT_TRUE(drive("expect-text " + env(459) + "\nexpect-text " + env(582) + "\ntap 8\n")) << driverError;
@@ -83,7 +83,7 @@ TEST_F(PropertyTest, AbilitiesShowTheirEquipmentBonusesOnceSynchronised) {
     EXPECT_FALSE(p->getSlotButton(1)->isEnabled());  // the equipment list is not in the game yet
 
     // Opened before any synchronisation the plain values show.
-    VxFunc::setGInt(42, 0);
+    VxFunc::setGInt(GInt::ArmySynced, 0);
     open(2);
     EXPECT_EQ(info(4), std::to_string(role->m_nAttack));
 }
@@ -172,7 +172,7 @@ TEST_F(PropertyTest, TabsShowOnePanelEach) {
     EXPECT_FALSE(p->getButton(VxProperty::kTabTools)->isEnabled());
     EXPECT_FALSE(p->getButton(VxProperty::kTabEqu)->isEnabled());
     koVxEvn.setIntegerForKey("ARMY_LV", 2);
-    VxFunc::setGInt(42, 0);
+    VxFunc::setGInt(GInt::ArmySynced, 0);
     p = open(4);
     EXPECT_TRUE(p->getButton(VxProperty::kTabTools)->isEnabled());
     EXPECT_FALSE(p->getButton(VxProperty::kTabEqu)->isEnabled());

@@ -18,7 +18,7 @@ void PropertyTest::SetUp() {
     // 1 Liu Bei (old ID 91), 2 Guan Yu (24), 3 Zhang Fei (26).
     ownRoles({91, 24, 26});
     koVxEvn.setIntegerForKey("ARMY_LV", 3);  // tools and equipment are for VIP armies
-    VxFunc::setGInt(42, 1);
+    VxFunc::setGInt(GInt::ArmySynced, 1);
 }
 
 void PropertyTest::TearDown() {

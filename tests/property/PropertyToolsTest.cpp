@@ -107,7 +107,7 @@ TEST_F(ToolsTest, UsingAToolSendsItsLineAndRaisesTheAbility) {
     ASSERT_TRUE(
         use(0, "0^^Attack +5!^1^5^2^" + toolsAnswer(2, {"t01,War Manual,2", "t02,Iron Drill,1"}).substr(6)))
         << driverError;
-    EXPECT_EQ(VxFunc::getGString(16), "t01");
+    EXPECT_EQ(VxFunc::getGString(GString::ToolKey), "t01");
     EXPECT_EQ(lastLine("vx_ko_usetool"), std::string(kHead) + "^t01^1^" + role->m_strName + "^91^" + tail() +
                                              "^" + std::to_string(role->m_nKind) + "^" +
                                              std::to_string(role->m_nSkillKind) + "^1");
@@ -118,7 +118,7 @@ TEST_F(ToolsTest, UsingAToolSendsItsLineAndRaisesTheAbility) {
     ASSERT_EQ(stored.readSaveData111(1), 0);
     EXPECT_EQ(stored.getValueByName("m_nAttack"), attack + 5);
     EXPECT_EQ(VxFunc::G_lnTotalAb, ab + 5);
-    EXPECT_EQ(VxFunc::getGInt(21), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), 1);
     EXPECT_EQ(info(4).substr(0, std::to_string(attack + 5).size()), std::to_string(attack + 5));
     EXPECT_FALSE(p->isToolsIdle());
     ASSERT_TRUE(drive("expect-text Attack +5!\ntap 1\n")) << driverError;
@@ -142,12 +142,12 @@ TEST_F(ToolsTest, EveryEffectKind) {
         {10, &RoleStats::m_nLucky, 14},
     };
     for (const Case& c : cases) {
-        VxFunc::setGInt(21, 0);
+        VxFunc::setGInt(GInt::Backup, 0);
         openTools(toolsAnswer(1, {"t01,Tool,5"}));
         const int before = role.get()->*c.field;
         ASSERT_TRUE(use(0, "0^^ok^" + std::to_string(c.kind) + "^7^1^")) << driverError;
         EXPECT_EQ(role.get()->*c.field, before + 7) << c.kind;
-        EXPECT_EQ(VxFunc::getGInt(21), 1) << c.kind;
+        EXPECT_EQ(VxFunc::getGInt(GInt::Backup), 1) << c.kind;
         if (c.kind == 8) {
             // Knowledge gives the MP shown.
             EXPECT_EQ(info(10).substr(0, std::to_string(role->m_nMaxMp).size()),
@@ -175,14 +175,14 @@ TEST_F(ToolsTest, EveryEffectKind) {
     EXPECT_EQ(layer->getInfoLabel(1)->getColor(), engine::Color3B(255, 0, 0));
 
     // VIP for the army, kept in the save; nothing on the role.
-    VxFunc::setGInt(21, 0);
+    VxFunc::setGInt(GInt::Backup, 0);
     openTools(toolsAnswer(1, {"t52,Jade,1"}));
     ASSERT_TRUE(use(0, "0^^ok^52^1^1^")) << driverError;
     EXPECT_TRUE(VxFunc::isVipArmy());
     VxEnv saved;
     ASSERT_EQ(saved.readSaveData111(), 0);
     EXPECT_EQ(saved.getStringForKey("qiyong1"), "1");
-    EXPECT_EQ(VxFunc::getGInt(21), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), 0);
 
     // Kind 9 and unknown kinds do nothing.
     for (int kind : {9, 77}) {
@@ -190,7 +190,7 @@ TEST_F(ToolsTest, EveryEffectKind) {
         const int attack = role->m_nAttack;
         ASSERT_TRUE(use(0, "0^^ok^" + std::to_string(kind) + "^5^1^")) << driverError;
         EXPECT_EQ(role->m_nAttack, attack);
-        EXPECT_EQ(VxFunc::getGInt(21), 0) << kind;
+        EXPECT_EQ(VxFunc::getGInt(GInt::Backup), 0) << kind;
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(Presentation, ScalesByKindOldIdAndKami) {
     role->setScaleDefense();
     EXPECT_FLOAT_EQ(role->getScale(), 1.4f * 1.1f) << "point and defence scales only in a war";
 
-    VxFunc::setGInt(22, 1);
+    VxFunc::setGInt(GInt::BattleKind, 1);
     role->setScaleNormal();
     EXPECT_FLOAT_EQ(role->getScale(), 1.0f);
     role->setScaleBattle();

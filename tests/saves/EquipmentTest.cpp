@@ -57,7 +57,7 @@ TEST_F(Equipment, ArmySyncFillsBothListsAndBindsTheWearers) {
     VxFunc::readEquListFromSync(catalogue, owned);
 
     ASSERT_EQ(G_aEquDataM.size(), 4u) << "the entry with a letter in its kind is dropped";
-    EXPECT_EQ(VxFunc::getGInt(43), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::EquListReceived), 1);
     ASSERT_EQ(G_aEquData.size(), 5u) << "piece 4's catalogue entry is missing";
     EXPECT_EQ(VxFunc::getEquIndex(4), -1);
     EXPECT_EQ(VxFunc::getEquIndex(6), 4);
@@ -82,11 +82,11 @@ TEST_F(Equipment, ArmySyncFillsBothListsAndBindsTheWearers) {
 
 TEST_F(Equipment, ShortFieldsLeaveTheListsAsTheyWere) {
     VxFunc::readEquListFromSync("10_1_1_Sword_eq10.png_0", piece(1, 10, 91));
-    VxFunc::setGInt(43, 0);
+    VxFunc::setGInt(GInt::EquListReceived, 0);
     VxFunc::readEquListFromSync("12345", "1_2_3");
     EXPECT_EQ(G_aEquDataM.size(), 1u);
     EXPECT_EQ(G_aEquData.size(), 1u);
-    EXPECT_EQ(VxFunc::getGInt(43), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::EquListReceived), 0);
     EXPECT_EQ(liuBei->getValueByName("m_nWeaponID"), 1);
 }
 

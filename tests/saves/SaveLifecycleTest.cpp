@@ -38,7 +38,7 @@ protected:
     }
     // The device's current save: an army of two, plus the policy agreement.
     void existingSave() {
-        VxFunc::setGInt(0, 1);
+        VxFunc::setGInt(GInt::PolicyAgreed, 1);
         host.store["VX_AGREE_POLICY"] = int32_t{1};
         ASSERT_TRUE(VxFunc::recoveryData(envText(2), rolesText(2)));
         before = host.store;
@@ -69,7 +69,7 @@ TEST_F(SaveLifecycle, FirstStartMakesThreeRoles) {
 
 TEST_F(SaveLifecycle, DeletionKeepsOnlyThePolicyAgreement) {
     VxFunc::createNewSaveFile(91);
-    VxFunc::setGInt(0, 1);
+    VxFunc::setGInt(GInt::PolicyAgreed, 1);
     VxFunc::setStringForKey("VX_ID", "119-1-20240101000000-00001");
     EXPECT_TRUE(VxFunc::deleteSaveData());
     EXPECT_EQ(storedKeys(), std::vector<std::string>{"VX_AGREE_POLICY"});

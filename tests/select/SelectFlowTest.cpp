@@ -58,10 +58,10 @@ TEST_F(SelectFlow, FromTheStageListIntoTheDuel) {
               "frames 2\n"
               "expect-scene 120\n"))
         << driverError;
-    EXPECT_EQ(VxFunc::getGInt(19), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Stage), 1);
     EXPECT_EQ(koVxEvn.getStringForKey("VxBattleList"), "1-2");
     EXPECT_EQ(VxTeamBattle::m_nOnline, 0);
-    EXPECT_EQ(VxFunc::getGInt(22), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::BattleKind), 0);
     // The duel reads the team from the save.
     VxEnv saved;
     ASSERT_EQ(saved.readSaveData111(), 0);

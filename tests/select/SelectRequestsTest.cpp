@@ -38,11 +38,11 @@ protected:
         VxFunc::G_S_lnTotalAbPlus = 40;
         VxFunc::G_lnTotalAb = 2000;
         // The lobby's choice of opponent.
-        VxFunc::setGString(10, "key77");
-        VxFunc::setGString(11, "Shu");
-        VxFunc::setGInt(11, 5);
-        VxFunc::setGInt(12, 6);
-        VxFunc::setGInt(15, 7);
+        VxFunc::setGString(GString::OpponentKey, "key77");
+        VxFunc::setGString(GString::OpponentName, "Shu");
+        VxFunc::setGInt(GInt::OpponentFigure1, 5);
+        VxFunc::setGInt(GInt::OpponentFigure2, 6);
+        VxFunc::setGInt(GInt::OpponentFigure5, 7);
     }
     static std::string status(SelectScene* s) { return s->getStatusLabel()->getString(); }
     static std::string roleText(int n) { return VxFunc::getRoleDataTxt(n); }
@@ -121,23 +121,23 @@ TEST_F(SelectRequests, AFreeDuelStartsAtOnceAndTakesTheOpponentsData) {
     openSelect(5);
     frames(1);
     http->clearAnswers();
-    VxFunc::setGString(7, "stale");
+    VxFunc::setGString(GString::OpponentExtra, "stale");
     answer("vx_ko_roleinfo", "0^^team^l1^l2^l3^l4^more^Duel of %s and %s^2^note^rk9^4^6");
     ASSERT_TRUE(drive("tap 9997\n")) << driverError;
     EXPECT_EQ(lastLine("vx_ko_roleinfo"), std::string(kHead) + "^key77^2^" + kTail + "^900^40^2000^2-1^" +
                                               roleText(2) + "#" + roleText(1) + "^^SN-0042");
     frames(1);
-    EXPECT_EQ(VxFunc::getGString(9), "team");
-    EXPECT_EQ(VxFunc::getGString(1), "l1");
-    EXPECT_EQ(VxFunc::getGString(5), "more");
-    EXPECT_EQ(VxFunc::getGString(6), "Duel of %s and %s");
-    EXPECT_EQ(VxFunc::getGString(7), "note");
-    EXPECT_EQ(VxFunc::getGString(8), "rk9");
-    EXPECT_EQ(VxFunc::getGInt(26), 4);
-    EXPECT_EQ(VxFunc::getGInt(27), 6);
+    EXPECT_EQ(VxFunc::getGString(GString::OpponentTeam), "team");
+    EXPECT_EQ(VxFunc::getGString(GString::EnemySpeech1), "l1");
+    EXPECT_EQ(VxFunc::getGString(GString::EnemyMoreSpeech), "more");
+    EXPECT_EQ(VxFunc::getGString(GString::BattleInfoFormat), "Duel of %s and %s");
+    EXPECT_EQ(VxFunc::getGString(GString::OpponentExtra), "note");
+    EXPECT_EQ(VxFunc::getGString(GString::BattleReportKey), "rk9");
+    EXPECT_EQ(VxFunc::getGInt(GInt::PlayerGrade), 4);
+    EXPECT_EQ(VxFunc::getGInt(GInt::EnemyGrade), 6);
     EXPECT_EQ(koVxEvn.getIntegerForKey("ARMY_VIPLV"), 2);
     EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_VPNO"), 2);
-    EXPECT_EQ(VxFunc::getGInt(22), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::BattleKind), 0);
     EXPECT_EQ(VxTeamBattle::m_nOnline, 1);
     EXPECT_TRUE(inDuel());
 }
@@ -145,8 +145,8 @@ TEST_F(SelectRequests, AFreeDuelStartsAtOnceAndTakesTheOpponentsData) {
 TEST_F(SelectRequests, ADuelAnswerOf12Or13FieldsHasNoArmyGrades) {
     koVxEvn.setStringForKey("VxBattleList", "1");
     for (const char* line : {"0^^t^a^b^c^d^e^%s vs %s^1^g^h", "0^^t^a^b^c^d^e^%s vs %s^1^g^h^9"}) {
-        VxFunc::setGInt(26, 8);
-        VxFunc::setGInt(27, 8);
+        VxFunc::setGInt(GInt::PlayerGrade, 8);
+        VxFunc::setGInt(GInt::EnemyGrade, 8);
         http->clearAnswers();
         answer("vx_ko_roleinfo", "0^^0");
         openSelect(5);
@@ -154,9 +154,9 @@ TEST_F(SelectRequests, ADuelAnswerOf12Or13FieldsHasNoArmyGrades) {
         http->clearAnswers();
         answer("vx_ko_roleinfo", line);
         ASSERT_TRUE(drive("tap 9997\nframes 1\n")) << driverError;
-        EXPECT_EQ(VxFunc::getGInt(26), 0) << line;
-        EXPECT_EQ(VxFunc::getGInt(27), 0) << line;
-        EXPECT_EQ(VxFunc::getGString(8), "h") << line;
+        EXPECT_EQ(VxFunc::getGInt(GInt::PlayerGrade), 0) << line;
+        EXPECT_EQ(VxFunc::getGInt(GInt::EnemyGrade), 0) << line;
+        EXPECT_EQ(VxFunc::getGString(GString::BattleReportKey), "h") << line;
     }
 }
 
@@ -188,8 +188,8 @@ TEST_F(SelectRequests, ADuelWithACostAsksFirstAndPays) {
     koVxEvn.setStringForKey("VxBattleList", "1");
     koVxEvn.setIntegerForKey("ARMY_P1", 500);
     koVxEvn.setIntegerForKey("ARMY_P2", 80);
-    VxFunc::setGInt(17, 300);
-    VxFunc::setGInt(18, 50);
+    VxFunc::setGInt(GInt::OpponentCost1, 300);
+    VxFunc::setGInt(GInt::OpponentCost2, 50);
     answer("vx_ko_roleinfo", "0^^0");
     SelectScene* s = openSelect(5);
     frames(1);
@@ -217,8 +217,8 @@ TEST_F(SelectRequests, ADuelWithACostAsksFirstAndPays) {
 
 TEST_F(SelectRequests, ConfirmationTextsFollowTheKeyAndThePoints) {
     koVxEvn.setStringForKey("VxBattleList", "1");
-    VxFunc::setGInt(17, 300);
-    VxFunc::setGInt(18, 50);
+    VxFunc::setGInt(GInt::OpponentCost1, 300);
+    VxFunc::setGInt(GInt::OpponentCost2, 50);
     const struct {
         const char* key;
         int points;
@@ -226,7 +226,7 @@ TEST_F(SelectRequests, ConfirmationTextsFollowTheKeyAndThePoints) {
         int buttons;
     } cases[] = {{"of12", 1000, 562, 2}, {"of12", 10, 563, 1}, {"key77", 10, 587, 1}};
     for (const auto& c : cases) {
-        VxFunc::setGString(10, c.key);
+        VxFunc::setGString(GString::OpponentKey, c.key);
         koVxEvn.setIntegerForKey("ARMY_P1", c.points);
         koVxEvn.setIntegerForKey("ARMY_P2", c.points);
         http->clearAnswers();
@@ -250,8 +250,8 @@ TEST_F(SelectRequests, AfterFiftyFightsTheConfirmationOffersToLeaveInRandomOrder
     koVxEvn.setStringForKey("VxBattleList", "1");
     koVxEvn.setIntegerForKey("ARMY_P1", 1000);
     koVxEvn.setIntegerForKey("ARMY_P2", 1000);
-    VxFunc::setGInt(17, 1);
-    VxFunc::setGInt(16, 50);
+    VxFunc::setGInt(GInt::OpponentCost1, 1);
+    VxFunc::setGInt(GInt::OnlineBattles, 50);
     std::set<std::string> orders;
     for (int round = 0; round < 12; ++round) {
         http->clearAnswers();
@@ -276,7 +276,7 @@ TEST_F(SelectRequests, AfterFiftyFightsTheConfirmationOffersToLeaveInRandomOrder
     for (const std::string& order : orders) EXPECT_EQ(order.size(), 3u);
 
     // Leave (tag 2) goes where Back goes; the lobby is not in the game yet, so the screen stays.
-    VxFunc::setGInt(16, 49);
+    VxFunc::setGInt(GInt::OnlineBattles, 49);
     http->clearAnswers();
     answer("vx_ko_roleinfo", "0^^0");
     openSelect(5);
@@ -412,7 +412,7 @@ TEST_F(SelectRequests, ASavedProvinceListNamesItsProvince) {
     openSelect(92);
     ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(koVxEvn.getStringForKey("VX_ZHOU_ATT_9"), "1");
-    EXPECT_EQ(VxFunc::getGInt(23), 9);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Province), 9);
 }
 
 TEST_F(SelectRequests, ConfirmWritesACleanList) {

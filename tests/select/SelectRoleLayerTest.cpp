@@ -63,7 +63,7 @@ TEST_F(SelectRoleLayer, ASavedProvinceListIsReportedBySide) {
         EXPECT_EQ(layer->getScale(), 1);
         ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
         EXPECT_EQ(reports, std::vector<int>{kind % 10});
-        EXPECT_EQ(VxFunc::getGInt(23), 3);
+        EXPECT_EQ(VxFunc::getGInt(GInt::Province), 3);
         EXPECT_EQ(layer->getParent(), nullptr);
         EXPECT_EQ(nSceneNumNow, 150);
         EXPECT_EQ(koVxEvn.getStringForKey(kind == 31 ? "VX_ZHOU_DEF_3" : "VX_ZHOU_ATT_3"), "1");
@@ -84,7 +84,7 @@ TEST_F(SelectRoleLayer, TheRewardIsShownBeforeReporting) {
     EXPECT_TRUE(layer->isDialogOpen());
     ASSERT_TRUE(drive("tap 1\n")) << driverError;
     EXPECT_EQ(reports, std::vector<int>{1});
-    EXPECT_EQ(VxFunc::getGInt(23), 5);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Province), 5);
 }
 
 TEST_F(SelectRoleLayer, BackReportsNoChangeAndTouchesStayOnTheLayer) {

@@ -147,15 +147,15 @@ TEST(SelectRules, DuelStartAnswersByFieldCount) {
         if (n == 13) f.push_back("5");
         const auto answer = SelectScene::readDuelStart(answerOf(f));
         EXPECT_EQ(answer.vip, 3) << n;
-        EXPECT_EQ(answer.text8, "s8") << n;
-        EXPECT_EQ(answer.grade1, 0) << n;
-        EXPECT_EQ(answer.grade2, 0) << n;
+        EXPECT_EQ(answer.reportKey, "s8") << n;
+        EXPECT_EQ(answer.playerGrade, 0) << n;
+        EXPECT_EQ(answer.enemyGrade, 0) << n;
     }
     fields.push_back("4");
     fields.push_back("6");
     const auto fourteen = SelectScene::readDuelStart(answerOf(fields));
-    EXPECT_EQ(fourteen.grade1, 4);
-    EXPECT_EQ(fourteen.grade2, 6);
+    EXPECT_EQ(fourteen.playerGrade, 4);
+    EXPECT_EQ(fourteen.enemyGrade, 6);
     EXPECT_EQ(SelectScene::readDuelStart(answerOf({"12", "No"})).message, "No");
 }
 

@@ -80,7 +80,7 @@ TEST_F(SelectScreen, FreeRolesJoinAndLeaveThroughThePropertyLayer) {
     ASSERT_TRUE(drive("tap 7002\nframes 31\n")) << driverError;
     ASSERT_NE(s->getProperty(), nullptr);
     EXPECT_EQ(s->getProperty()->m_nOpenMode, 2);
-    EXPECT_EQ(VxFunc::getGInt(9), 0);  // the list was empty
+    EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 0);  // the list was empty
     EXPECT_FALSE(s->getMenu()->isEnabled());
     ASSERT_TRUE(drive("tap 8\n")) << driverError;
     EXPECT_EQ(s->getProperty(), nullptr);
@@ -92,9 +92,9 @@ TEST_F(SelectScreen, FreeRolesJoinAndLeaveThroughThePropertyLayer) {
     EXPECT_TRUE(s->getMenu()->isEnabled());
 
     ASSERT_TRUE(drive("tap 7001\nframes 31\n")) << driverError;
-    EXPECT_EQ(VxFunc::getGInt(9), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 1);
     ASSERT_TRUE(drive("tap 9\n")) << driverError;  // closed: nothing changes
-    EXPECT_EQ(VxFunc::getGInt(9), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 0);
     EXPECT_EQ(s->getListText(), "2");
 
     ASSERT_TRUE(drive("tap 6001\nframes 31\n")) << driverError;
@@ -109,7 +109,7 @@ TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     koVxEvn.setStringForKey("VxBattleList", "1-2-3-4-5");
     SelectScene* battle = openSelect(2);
     ASSERT_TRUE(drive("tap 7001\nframes 31\n")) << driverError;
-    EXPECT_EQ(VxFunc::getGInt(9), 5);
+    EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 5);
     EXPECT_FALSE(battle->getProperty()->getButton(VxProperty::kListTag)->isVisible());
     ASSERT_TRUE(drive("back\n")) << driverError;  // the layer closes, the screen stays
     EXPECT_EQ(battle->getListText(), "1-2-3-4-5");

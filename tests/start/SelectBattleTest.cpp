@@ -77,8 +77,8 @@ TEST_F(SelectBattleTest, ANewArmyCanPlayOnlyTheFirstStage) {
     ASSERT_GT(count, 10);
     EXPECT_EQ(nSceneNumNow, SceneNum::kSelectBattle);
     EXPECT_EQ(list->getPage(), 1);
-    EXPECT_EQ(VxFunc::getGInt(31), 1);  // the face sheet is loaded
-    EXPECT_EQ(VxFunc::getGInt(42), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::FacesLoaded), 1);  // the face sheet is loaded
+    EXPECT_EQ(VxFunc::getGInt(GInt::ArmySynced), 0);
 
     engine::MenuItem* first = list->getStageButton(0);
     EXPECT_TRUE(first->isVisible());
@@ -104,10 +104,10 @@ TEST_F(SelectBattleTest, ANewArmyCanPlayOnlyTheFirstStage) {
 
     // A locked card takes no tap; the open one hands its stage on.
     ASSERT_TRUE(tap(6002));
-    EXPECT_EQ(VxFunc::getGInt(19), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Stage), 0);
     SelectScene::sm_nUseKind = 3;
     ASSERT_TRUE(tap(6001));
-    EXPECT_EQ(VxFunc::getGInt(19), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Stage), 1);
     // The offline team selection follows.
     EXPECT_EQ(SelectScene::sm_nUseKind, 0);
     frames(1);
@@ -142,18 +142,18 @@ TEST_F(SelectBattleTest, FinishedStagesStayOpenPageAfterPage) {
     EXPECT_EQ(list->getPage(), pages - 1);
     ASSERT_TRUE(tap(SelectBattle::kNextTag));
     ASSERT_TRUE(tap(6001));
-    EXPECT_EQ(VxFunc::getGInt(19), last);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Stage), last);
 }
 
 TEST_F(SelectBattleTest, ComingBackOpensThePageOfTheLastStage) {
-    VxFunc::setGInt(19, 17);
+    VxFunc::setGInt(GInt::Stage, 17);
     SelectBattle* list = openList(16);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getPage(), 2);
     EXPECT_TRUE(list->getStageButton(6)->isEnabled());   // stage 17
     EXPECT_FALSE(list->getStageButton(7)->isEnabled());  // stage 18
     ASSERT_TRUE(tap(6003));
-    EXPECT_EQ(VxFunc::getGInt(19), 13);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Stage), 13);
 }
 
 TEST_F(SelectBattleTest, BackAsksAndNoPutsThePageBackAsItWas) {

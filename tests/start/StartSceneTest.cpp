@@ -86,8 +86,8 @@ TEST_F(StartSceneTest, AFirstStartMakesAnArmyAndAsksForNoBackup) {
     ASSERT_EQ(G_aRoleData.size(), 3u);
     EXPECT_EQ(G_aRoleData[0]->getValueByName("m_nOldID"), 91);
     EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_PlayerNum"), 3);
-    EXPECT_EQ(VxFunc::getGInt(VxVersionCheck::kBackupSlot), VxVersionCheck::kNoArmy);
-    EXPECT_EQ(VxFunc::getGString(12), storedString("VX_ID"));
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kNoArmy);
+    EXPECT_EQ(VxFunc::getGString(GString::InstallId), storedString("VX_ID"));
     EXPECT_EQ(koVxEvn.getStringForKey("ARMY_PASS").size(), 8u);
 
     ASSERT_EQ(memory->sent().size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(StartSceneTest, TheDailyBackupGoesOncePerDay) {
     restart();
     EXPECT_FALSE(FieldSplit::split(sentLines()[0], '^')[17].empty());
     EXPECT_EQ(storedString("VX_LASD"), "20231114");
-    EXPECT_EQ(VxFunc::getGInt(VxVersionCheck::kBackupSlot), VxVersionCheck::kBackupDone);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kDone);
 
     // Done today: the same day's start sends no save texts.
     answer(kNotice);
@@ -266,10 +266,10 @@ TEST_F(StartSceneTest, ASavedArmyIsReadBackWithItsSettings) {
     StartScene* title = restart();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(G_aRoleData.size(), 3u);
-    EXPECT_EQ(VxFunc::getGString(12), id);
-    EXPECT_EQ(VxFunc::getGInt(0), 1);
-    EXPECT_EQ(VxFunc::getGInt(20), 3);
-    EXPECT_EQ(VxFunc::getGInt(7), 5);
+    EXPECT_EQ(VxFunc::getGString(GString::InstallId), id);
+    EXPECT_EQ(VxFunc::getGInt(GInt::PolicyAgreed), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::DisplaySpeed), 3);
+    EXPECT_EQ(VxFunc::getGInt(GInt::InfoNoticeCount), 5);
     EXPECT_FALSE(VxFunc::IsMusicOn());
     EXPECT_FALSE(playedBaseTheme());
     EXPECT_EQ(storedString("VX_LINE_FIX"), save);
@@ -357,10 +357,10 @@ TEST_F(StartSceneTest, AgreeingToThePolicyStartsTheCampaign) {
     ASSERT_TRUE(tap(StartScene::kPolicyTag));
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], VxFunc::getDataEnv(679));
-    EXPECT_EQ(VxFunc::getGInt(0), 0);
+    EXPECT_EQ(VxFunc::getGInt(GInt::PolicyAgreed), 0);
 
     ASSERT_TRUE(tap(StartScene::kStartTag));
-    EXPECT_EQ(VxFunc::getGInt(0), 1);
+    EXPECT_EQ(VxFunc::getGInt(GInt::PolicyAgreed), 1);
     EXPECT_EQ(storedInt("VX_AGREE_POLICY"), 1);
     frames(1);
     EXPECT_EQ(nSceneNumNow, SceneNum::kSelectBattle);

@@ -35,11 +35,11 @@ protected:
 };
 
 TEST_F(VersionCheckTest, BackupIsDueOncePerDayAndOnlyForAnArmy) {
-    EXPECT_EQ(VxVersionCheck::backupState("", "", 20231114), VxVersionCheck::kNoArmy);
-    EXPECT_EQ(VxVersionCheck::backupState("", "20231113", 20231114), VxVersionCheck::kNoArmy);
-    EXPECT_EQ(VxVersionCheck::backupState("Wei", "", 20231114), VxVersionCheck::kBackupDue);
-    EXPECT_EQ(VxVersionCheck::backupState("Wei", "20231113", 20231114), VxVersionCheck::kBackupDue);
-    EXPECT_EQ(VxVersionCheck::backupState("Wei", "20231114", 20231114), VxVersionCheck::kBackupDone);
+    EXPECT_EQ(VxVersionCheck::backupState("", "", 20231114), BackupState::kNoArmy);
+    EXPECT_EQ(VxVersionCheck::backupState("", "20231113", 20231114), BackupState::kNoArmy);
+    EXPECT_EQ(VxVersionCheck::backupState("Wei", "", 20231114), BackupState::kDue);
+    EXPECT_EQ(VxVersionCheck::backupState("Wei", "20231113", 20231114), BackupState::kDue);
+    EXPECT_EQ(VxVersionCheck::backupState("Wei", "20231114", 20231114), BackupState::kDone);
 }
 
 TEST_F(VersionCheckTest, RequestLineCarriesTheArmyInWireOrder) {
@@ -53,15 +53,15 @@ TEST_F(VersionCheckTest, RequestLineCarriesTheArmyInWireOrder) {
     koVxEvn.setStringForKey("ARMY_NAME", "Wei");
     koVxEvn.setStringForKey("ARMY_EMAIL", "a@b.c");
     koVxEvn.setStringForKey("ARMY_PASS", "12345678");
-    VxFunc::setGString(12, "119-7-20231114221320-00042");
+    VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
     VxFunc::G_S_lnMaxExp = 77;
 
     EXPECT_EQ(
-        VxVersionCheck::requestLine(VxVersionCheck::kBackupDone).str(),
+        VxVersionCheck::requestLine(BackupState::kDone).str(),
         "7^6^2100^3^12^3^119^4^24^900^119-7-20231114221320-00042^77^Wei^a@b.c^12345678^3^^^Desk Phone 2");
 
     // A due backup sends the environment text and the three role texts.
-    const std::string due = VxVersionCheck::requestLine(VxVersionCheck::kBackupDue).str();
+    const std::string due = VxVersionCheck::requestLine(BackupState::kDue).str();
     const std::string saves = VxFunc::getVirDataTxt() + "^" + VxFunc::getAllRoleDataTxt() + "^Desk Phone 2";
     ASSERT_GT(due.size(), saves.size());
     EXPECT_EQ(due.substr(due.size() - saves.size()), saves);
@@ -70,7 +70,7 @@ TEST_F(VersionCheckTest, RequestLineCarriesTheArmyInWireOrder) {
 }
 
 TEST_F(VersionCheckTest, NoRolesSendZeroForTheTopRole) {
-    const std::string line = VxVersionCheck::requestLine(VxVersionCheck::kNoArmy).str();
+    const std::string line = VxVersionCheck::requestLine(BackupState::kNoArmy).str();
     EXPECT_EQ(line.substr(0, line.find("^^")), "7^0^0^0^0^0^119^0^0^0");
 }
 
@@ -86,22 +86,22 @@ TEST_F(VersionCheckTest, AnswerFieldsByPosition) {
     EXPECT_EQ(seven.kind, 2);
     EXPECT_EQ(seven.notice1, "Update!");
     EXPECT_EQ(seven.notice2, "Notice");
-    EXPECT_EQ(seven.number3, 44);
+    EXPECT_EQ(seven.field4, 44);
     EXPECT_EQ(seven.share, "share me");
     EXPECT_FALSE(seven.hasExtra);
-    EXPECT_FALSE(seven.hasText13);
+    EXPECT_FALSE(seven.hasField14);
 
     // Field 7 and 8 count only with more than 8 fields, field 14 with more than 14.
     EXPECT_FALSE(VxVersionCheck::parseAnswer({"1", "0", "", "", "0", "", "s", "t"}).hasExtra);
     const auto fifteen = VxVersionCheck::parseAnswer(
         {"x", "0", "", "", "zz", "", "s", "fifteen", "8", "9", "10", "11", "12", "13", "thirteen"});
     EXPECT_EQ(fifteen.version, 0);  // not a number
-    EXPECT_EQ(fifteen.number3, 0);
+    EXPECT_EQ(fifteen.field4, 0);
     EXPECT_TRUE(fifteen.hasExtra);
-    EXPECT_EQ(fifteen.text15, "fifteen");
-    EXPECT_EQ(fifteen.number4, 8);
-    EXPECT_TRUE(fifteen.hasText13);
-    EXPECT_EQ(fifteen.text13, "thirteen");
+    EXPECT_EQ(fifteen.field7, "fifteen");
+    EXPECT_EQ(fifteen.field8, 8);
+    EXPECT_TRUE(fifteen.hasField14);
+    EXPECT_EQ(fifteen.field14, "thirteen");
 }
 
 TEST_F(VersionCheckTest, WhatFollowsTheAnswer) {
@@ -139,26 +139,26 @@ TEST_F(VersionCheckTest, AUsableAnswerKeepsItsValuesAndRecordsADueBackup) {
         {"119", "0", "", "", "44", "-", "share me", "fifteen", "8", "9", "10", "11", "12", "13", "thirteen"});
 
     // A failed answer changes nothing, not even a due backup.
-    VxFunc::setGInt(VxVersionCheck::kBackupSlot, VxVersionCheck::kBackupDue);
+    VxFunc::setGInt(GInt::Backup, BackupState::kDue);
     VxVersionCheck::applyAnswer(VxVersionCheck::parseAnswer({"119"}));
-    EXPECT_EQ(VxFunc::getGInt(VxVersionCheck::kBackupSlot), VxVersionCheck::kBackupDue);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kDue);
     EXPECT_EQ(host.store.count("VX_LASD"), 0u);
 
     VxVersionCheck::applyAnswer(answer);
-    EXPECT_EQ(VxFunc::getGInt(3), 44);
-    EXPECT_EQ(VxFunc::getGString(14), "share me");
-    EXPECT_EQ(VxFunc::getGString(15), "fifteen");
-    EXPECT_EQ(VxFunc::getGInt(4), 8);
-    EXPECT_EQ(VxFunc::getGString(13), "thirteen");
-    EXPECT_EQ(VxFunc::getGInt(VxVersionCheck::kBackupSlot), VxVersionCheck::kBackupDone);
+    EXPECT_EQ(VxFunc::getGInt(GInt::VersionField4), 44);
+    EXPECT_EQ(VxFunc::getGString(GString::ShareText), "share me");
+    EXPECT_EQ(VxFunc::getGString(GString::VersionText7), "fifteen");
+    EXPECT_EQ(VxFunc::getGInt(GInt::VersionField8), 8);
+    EXPECT_EQ(VxFunc::getGString(GString::VersionText14), "thirteen");
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kDone);
     EXPECT_EQ(VxFunc::getStringForKey("VX_LASD"), "20231114");
 
     // Without a due backup the date stays as it was.
     VxFunc::setStringForKey("VX_LASD", "20231101");
-    VxFunc::setGInt(VxVersionCheck::kBackupSlot, VxVersionCheck::kNoArmy);
+    VxFunc::setGInt(GInt::Backup, BackupState::kNoArmy);
     VxVersionCheck::applyAnswer(answer);
     EXPECT_EQ(VxFunc::getStringForKey("VX_LASD"), "20231101");
-    EXPECT_EQ(VxFunc::getGInt(VxVersionCheck::kBackupSlot), VxVersionCheck::kNoArmy);
+    EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kNoArmy);
 }
 
 }  // namespace

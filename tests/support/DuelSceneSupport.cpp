@@ -54,7 +54,7 @@ void DuelSceneTest::SetUp() {
     VxTeamBattle::m_nOnline = 0;
     VxTeamBattle::m_nBattleState = 0;
     // Fast battle messages, as the settings can choose.
-    VxFunc::setGInt(20, 1);
+    VxFunc::setGInt(GInt::DisplaySpeed, 1);
 
     host::DriverContext context;
     context.runFrame = stepFrame;
@@ -97,8 +97,8 @@ VxTeamBattle* DuelSceneTest::openBattle(int stage, bool online) {
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         stepFrame();
     }
-    VxFunc::setGInt(19, stage);
-    VxFunc::setGInt(22, 0);
+    VxFunc::setGInt(GInt::Stage, stage);
+    VxFunc::setGInt(GInt::BattleKind, 0);
     VxTeamBattle::m_nOnline = online ? 1 : 0;
     VxFunc::G_lnExpOneBattle = 0;
     engine::Director::getInstance()->runWithScene(VxTeamBattle::scene());

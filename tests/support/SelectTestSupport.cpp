@@ -56,8 +56,8 @@ void PackTest::setAccount() {
     koVxEvn.setStringForKey("ARMY_EMAIL", "wei@example.org");
     koVxEvn.setStringForKey("ARMY_PASS", "12345678");
     koVxEvn.setStringForKey("ARMY_NAME", "Wei");
-    VxFunc::setGString(12, "119-7-20231114221320-00042");
-    VxFunc::setGString(21, "SN-0042");
+    VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
+    VxFunc::setGString(GString::SerialNo, "SN-0042");
 }
 
 void PackTest::ownRoles(const std::vector<int>& rows) {

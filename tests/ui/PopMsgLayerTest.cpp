@@ -303,8 +303,8 @@ TEST_F(PopMsgLayerTest, ClosingAnOrdinaryDialogAdvancesTheDuel) {
                                          {3, 3},   {10, 10}, {14, 14}, {23, 23}, {32, 32}};
     for (const auto& [before, after] : cases) {
         SCOPED_TRACE(before);
-        VxFunc::setGInt(32, -1);
-        VxFunc::setGInt(33, -1);
+        VxFunc::setGInt(GInt::TouchX, -1);
+        VxFunc::setGInt(GInt::TouchY, -1);
         VxTeamBattle::m_nBattleState = before;
         PopMsgLayer* d = dialog({{1, "x"}});
         show(d);
@@ -314,13 +314,13 @@ TEST_F(PopMsgLayerTest, ClosingAnOrdinaryDialogAdvancesTheDuel) {
         EXPECT_EQ(VxTeamBattle::m_nBattleState, after);
         EXPECT_EQ(VxTeamWar::m_nBattleState, 0);
         // Only the stage information dialog records the touch for the report.
-        EXPECT_EQ(VxFunc::getGInt(32), before == 1 ? 123 : -1);
-        EXPECT_EQ(VxFunc::getGInt(33), before == 1 ? 45 : -1);
+        EXPECT_EQ(VxFunc::getGInt(GInt::TouchX), before == 1 ? 123 : -1);
+        EXPECT_EQ(VxFunc::getGInt(GInt::TouchY), before == 1 ? 45 : -1);
     }
 }
 
 TEST_F(PopMsgLayerTest, DuringATeamWarTheWarAdvances) {
-    VxFunc::setGInt(22, 1);
+    VxFunc::setGInt(GInt::BattleKind, 1);
     VxTeamWar::m_nBattleState = 13;
     VxTeamBattle::m_nBattleState = 13;
     PopMsgLayer* d = dialog({{1, "x"}});

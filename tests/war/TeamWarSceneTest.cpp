@@ -40,16 +40,16 @@ protected:
         koVxEvn.setStringForKey("ARMY_EMAIL", "wei@example.org");
         koVxEvn.setStringForKey("ARMY_PASS", "12345678");
         koVxEvn.setStringForKey("ARMY_NAME", "Wei");
-        VxFunc::setGString(12, "119-7-20231114221320-00042");
+        VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
         VxTeamWar::m_nBattleState = 0;
         VxTeamWar::m_nOnline = 1;
-        VxFunc::setGInt(22, 1);
+        VxFunc::setGInt(GInt::BattleKind, 1);
     }
     void TearDown() override {
         engine::HttpClient* client = engine::HttpClient::getInstance();
         client->setTransport(nullptr);
         client->dispatchResponses();
-        VxFunc::setGInt(22, 0);
+        VxFunc::setGInt(GInt::BattleKind, 0);
         CoreTest::TearDown();
     }
 
@@ -70,14 +70,14 @@ protected:
     }
     // The opponent as the lobby hands it over: five-field entries.
     static void opponent(const std::string& team) {
-        VxFunc::setGString(9, team);
-        VxFunc::setGInt(10, 1);
-        VxFunc::setGString(10, "shu-7");
-        VxFunc::setGString(11, "Shu");
-        VxFunc::setGString(6, "%s meets %s");
-        VxFunc::setGString(8, "lobby3");
-        for (int i = 1; i <= 4; ++i) VxFunc::setGString(i, "Line " + std::to_string(i));
-        VxFunc::setGString(5, "Line 5");
+        VxFunc::setGString(GString::OpponentTeam, team);
+        VxFunc::setGInt(GInt::OpponentLevel, 1);
+        VxFunc::setGString(GString::OpponentKey, "shu-7");
+        VxFunc::setGString(GString::OpponentName, "Shu");
+        VxFunc::setGString(GString::BattleInfoFormat, "%s meets %s");
+        VxFunc::setGString(GString::BattleReportKey, "lobby3");
+        for (int i = 0; i < 4; ++i) VxFunc::setGString(enemySpeech(i), "Line " + std::to_string(i + 1));
+        VxFunc::setGString(GString::EnemyMoreSpeech, "Line 5");
     }
     static std::string weakTeam() { return "1_1_-2_10_2#2_1_-2_10_2#3_1_-2_10_2#7_1_-2_10_2#8_1_-2_10_2"; }
 
@@ -281,7 +281,7 @@ TEST_F(TeamWarScene, AProvinceWarRetriesOnceAndBringsOre) {
     ownTeam({22, 24, 26, 27, 30}, 90, 450);
     koVxEvn.setStringForKey("VxBattleList", "");
     koVxEvn.setStringForKey("VX_ZHOU_ATT_5", "1-2-3-4-5");
-    VxFunc::setGInt(23, 5);
+    VxFunc::setGInt(GInt::Province, 5);
     opponent(weakTeam());
     VxFunc::G_setOreNum(2, 10);
     http->answerTag(
@@ -317,7 +317,7 @@ TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
         SCOPED_TRACE(province ? "province war" : "normal war");
         ownTeam({22, 24, 26, 27, 30}, 90, 450);
         if (province) koVxEvn.setStringForKey("VX_ZHOU_ATT_2", "1-2-3-4-5");
-        VxFunc::setGInt(23, province ? 2 : 0);
+        VxFunc::setGInt(GInt::Province, province ? 2 : 0);
         opponent(weakTeam());
         http->clearSent();
         http->clearAnswers();

@@ -19,11 +19,11 @@ protected:
         koVxEvn.setStringForKey("ARMY_EMAIL", "a@b.c");
         koVxEvn.setStringForKey("ARMY_PASS", "12345678");
         koVxEvn.setStringForKey("ARMY_NAME", "Wei");
-        VxFunc::setGString(12, "119-7-20231114221320-00042");
-        VxFunc::setGString(10, "Shu");
-        VxFunc::setGString(8, "lobby9");
-        VxFunc::setGInt(32, 140);
-        VxFunc::setGInt(33, 210);
+        VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
+        VxFunc::setGString(GString::OpponentKey, "Shu");
+        VxFunc::setGString(GString::BattleReportKey, "lobby9");
+        VxFunc::setGInt(GInt::TouchX, 140);
+        VxFunc::setGInt(GInt::TouchY, 210);
         VxFunc::G_lnTotalExp = 12345678901LL;
         VxFunc::G_S_lnMaxExp = 900;
     }

@@ -80,7 +80,7 @@ int exportSave(const std::string& dir) {
 int importSave(const std::string& dir, const std::string& envText, const std::string& rolesText) {
     const auto desktop = openHost(dir);
     // The policy agreement is the one setting a restore keeps.
-    VxFunc::setGInt(0, VxFunc::getIntegerForKey("VX_AGREE_POLICY"));
+    VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey("VX_AGREE_POLICY"));
     if (!VxFunc::recoveryData(envText, rolesText)) {
         return fail(
             "the texts do not make a save (the roles text needs a readable record for every role "

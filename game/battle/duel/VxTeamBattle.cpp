@@ -28,11 +28,6 @@ int& VxTeamBattle::m_nBattleState = VxFunc::state().teamBattleState;
 
 namespace {
 
-constexpr int kBattleKindSlot = 22;  // 0 during a duel: the dialog advances this class
-constexpr int kStageSlot = 19;
-constexpr int kPlayerGradeSlot = 26;
-constexpr int kEnemyGradeSlot = 27;
-constexpr int kSpeedSlot = 20;  // 1: fast battle messages
 constexpr int kMapZOrder = 2;
 constexpr int kRoleZOrder = 3;
 constexpr int kBattleMenuZOrder = 4;  // above the roles
@@ -76,13 +71,13 @@ bool VxTeamBattle::init() {
 
 void VxTeamBattle::resetFields() {
     m_nBattleState = 0;
-    VxFunc::setGInt(kBattleKindSlot, 0);
+    VxFunc::setGInt(GInt::BattleKind, BattleKind::kDuel);
     m_bOnlineBattle = m_nOnline == 1;
     m_bEffectsLoaded = VxFunc::addToSharedTextureCacheVX56("effectimg.vxp", "effectimg.png");
-    m_nStageNo = VxFunc::getGInt(kStageSlot);
+    m_nStageNo = VxFunc::getGInt(GInt::Stage);
     m_nVipRate = VxFunc::getVipRate(m_bOnlineBattle);
-    m_nPlayerGrade = m_bOnlineBattle ? VxFunc::getGInt(kPlayerGradeSlot) : -1;
-    m_nEnemyGrade = m_bOnlineBattle ? VxFunc::getGInt(kEnemyGradeSlot) : -1;
+    m_nPlayerGrade = m_bOnlineBattle ? VxFunc::getGInt(GInt::PlayerGrade) : -1;
+    m_nEnemyGrade = m_bOnlineBattle ? VxFunc::getGInt(GInt::EnemyGrade) : -1;
     m_nRosterAtStart = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
     if (!m_skills.load()) engine::log("duel: the skills table has no skills");
     m_pBattle = std::make_unique<DuelBattle>(m_skills, m_nVipRate, m_bOnlineBattle);
@@ -225,13 +220,15 @@ void VxTeamBattle::createMenu() {
     const engine::Vec2 corner = VxFunc::leftBottomDesion();
     const int commands = static_cast<int>(std::size(kCommandTexts));
     for (int i = 0; i < commands; ++i) {
-        engine::MenuItem* item = makeButton({"btn5432.png", "btn5432p.png", "btn5432d.png"}, kEnemyInfoTag + i, kCommandTexts[i]);
+        engine::MenuItem* item =
+            makeButton({"btn5432.png", "btn5432p.png", "btn5432d.png"}, kEnemyInfoTag + i, kCommandTexts[i]);
         if (item == nullptr) continue;
         item->setPosition(corner + engine::Vec2(63 + 71.0f * static_cast<float>(i), 118));
         m_pCommandMenu->addChild(item);
     }
     for (int i = 0; i < kSkillButtons; ++i) {
-        engine::MenuItem* item = makeButton({"btn_empty9090.png", "btn_empty9090p.png", "btn_empty9090d.png"}, kSkillTag + i, 0);
+        engine::MenuItem* item =
+            makeButton({"btn_empty9090.png", "btn_empty9090p.png", "btn_empty9090d.png"}, kSkillTag + i, 0);
         if (item == nullptr) continue;
         item->setPosition(corner + engine::Vec2(63 + 118.0f * static_cast<float>(i), 50));
         const struct {
@@ -376,7 +373,7 @@ void VxTeamBattle::keyBackClicked() {
 void VxTeamBattle::say(const std::string& text, Side side) {
     PopMsgLayer* dialog = PopMsgLayer::create("popbacksmall.png");
     if (dialog == nullptr) return;
-    const bool fast = VxFunc::getGInt(kSpeedSlot) == 1;
+    const bool fast = VxFunc::getGInt(GInt::DisplaySpeed) == 1;
     const Player* speaker = side == Side::Player ? activePlayer() : activeEnemy();
     if (speaker != nullptr) {
         // Under the speaker's feet, opening towards the middle of the field:

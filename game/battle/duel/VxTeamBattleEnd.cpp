@@ -31,18 +31,6 @@ namespace {
 
 constexpr int kRolesFile = 2;
 constexpr int kSoldiersFile = 10;
-constexpr int kOnlineBattlesSlot = 16;
-constexpr int kMultiplierSlot = 10;
-constexpr int kOpponentTeamSlot = 9;
-constexpr int kOpponentNameSlot = 11;
-constexpr int kOpponentKeySlot = 10;
-constexpr int kFirstSpeechSlot = 1;  // strings 1…4: the first four enemies' lines
-constexpr int kMoreSpeechSlot = 5;   // further lines joined by "_"
-constexpr int kInfoFormatSlot = 6;
-constexpr int kReportKeySlot = 8;
-constexpr int kTouchXSlot = 32;
-constexpr int kTouchYSlot = 33;
-constexpr int kSpeechSlots = 4;
 constexpr int kSoldierSlots = 5;  // a team shorter than this is led by soldiers
 constexpr int kFullRoleFields = 51;
 constexpr int kTableRoleFields = 5;
@@ -129,11 +117,12 @@ std::vector<VxTeamBattle::OnlineEnemy> VxTeamBattle::readOnlineTeam(std::string_
 }
 
 void VxTeamBattle::initEnemyOnline() {
-    VxFunc::setGInt(kOnlineBattlesSlot, VxFunc::getGInt(kOnlineBattlesSlot) + 1);
-    const std::string& team = VxFunc::getGString(kOpponentTeamSlot);
+    VxFunc::setGInt(GInt::OnlineBattles, VxFunc::getGInt(GInt::OnlineBattles) + 1);
+    const std::string& team = VxFunc::getGString(GString::OpponentTeam);
     const size_t sent = FieldSplit::split(team, '#').size();
-    const std::vector<std::string> moreLines = FieldSplit::split(VxFunc::getGString(kMoreSpeechSlot), '_');
-    for (const OnlineEnemy& enemy : readOnlineTeam(team, VxFunc::getGInt(kMultiplierSlot), m_nVipRate)) {
+    const std::vector<std::string> moreLines =
+        FieldSplit::split(VxFunc::getGString(GString::EnemyMoreSpeech), '_');
+    for (const OnlineEnemy& enemy : readOnlineTeam(team, VxFunc::getGInt(GInt::OpponentLevel), m_nVipRate)) {
         Player* role = Player::create();
         if (role == nullptr) break;
         if (!enemy.roleText.empty()) {
@@ -148,18 +137,18 @@ void VxTeamBattle::initEnemyOnline() {
         }
         const int slot = m_nEnemyCount;
         std::string speech;
-        if (slot < kSpeechSlots) {
-            speech = VxFunc::getGString(kFirstSpeechSlot + slot);
+        if (slot < GlobalSlots::kEnemySpeeches) {
+            speech = VxFunc::getGString(enemySpeech(slot));
         } else if (sent >= static_cast<size_t>(kSoldierSlots) &&
-                   static_cast<size_t>(slot - kSpeechSlots) < moreLines.size()) {
-            speech = moreLines[static_cast<size_t>(slot - kSpeechSlots)];
+                   static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches) < moreLines.size()) {
+            speech = moreLines[static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches)];
         }
         if (speech.empty()) speech = VxFunc::getDataEnv(kNoLineText);
         m_nHeadCount += VxFunc::getHeadNum(role->m_nLevel);
         addEnemyRole(role, enemy.exp, enemy.fame, enemy.surrender, speech);
     }
-    const std::string& opponent = VxFunc::getGString(kOpponentNameSlot);
-    m_strBattleInfo = VxFunc::formatText(VxFunc::getGString(kInfoFormatSlot),
+    const std::string& opponent = VxFunc::getGString(GString::OpponentName);
+    m_strBattleInfo = VxFunc::formatText(VxFunc::getGString(GString::BattleInfoFormat),
                                          koVxEvn.getStringForKey("ARMY_NAME"), opponent);
     m_strStageTitle = VxFunc::formatEnv(500, opponent);
     m_pBattle->setStageRewards(0, 0);
@@ -229,14 +218,14 @@ void VxTeamBattle::saveAfterBattle() {
 
 MessageLine VxTeamBattle::reportLine() const {
     MessageLine line =
-        VxRequest::commonLine(VxFunc::getGString(kOpponentKeySlot), m_pBattle->getBattleResult());
-    line.add(VxFunc::getGString(kReportKeySlot))
+        VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), m_pBattle->getBattleResult());
+    line.add(VxFunc::getGString(GString::BattleReportKey))
         .add(m_pBattle->getRecruitList())
         .add(m_pBattle->getTurnCount())
         .add(m_nHeadCount)
         .add(static_cast<long>(VxFunc::G_lnExpOneBattle))
-        .add(VxFunc::getGInt(kTouchXSlot))
-        .add(VxFunc::getGInt(kTouchYSlot));
+        .add(VxFunc::getGInt(GInt::TouchX))
+        .add(VxFunc::getGInt(GInt::TouchY));
     return line;
 }
 
@@ -285,7 +274,7 @@ void VxTeamBattle::onHttpRequestCompletedBattleReport(engine::HttpClient* /*clie
 
 void VxTeamBattle::endBattleOnline(const ReportAnswer& answer) {
     const std::string own = koVxEvn.getStringForKey("ARMY_NAME");
-    const std::string& opponent = VxFunc::getGString(kOpponentNameSlot);
+    const std::string& opponent = VxFunc::getGString(GString::OpponentName);
     addPoints("ARMY_P1", answer.points1);
     addPoints("ARMY_P2", answer.points2);
     addPoints("ARMY_P5", answer.points5);

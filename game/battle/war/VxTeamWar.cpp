@@ -33,23 +33,6 @@ int& VxTeamWar::m_nBattleState = VxFunc::state().teamWarState;
 
 namespace {
 
-// Global slots the war reads.
-constexpr int kProvinceSlot = 23;
-constexpr int kDefenceRateSlot = 25;
-constexpr int kPlayerGradeSlot = 26;
-constexpr int kEnemyGradeSlot = 27;
-constexpr int kAttackBonusSlot = 28;
-constexpr int kDefenceBonusSlot = 29;
-constexpr int kTacticsSlot = 36;
-constexpr int kInfoFormatSlot = 6;
-constexpr int kOpponentNameSlot = 11;
-constexpr int kOpponentTeamSlot = 9;
-constexpr int kMultiplierSlot = 10;
-constexpr int kFirstSpeechSlot = 1;
-constexpr int kSpeechSlots = 4;
-constexpr int kMoreSpeechSlot = 5;
-constexpr int kOnlineBattlesSlot = 16;
-
 // Environment texts.
 constexpr int kTextTurn = 687;
 constexpr int kTextKami = 688;
@@ -95,23 +78,23 @@ Player* VxTeamWar::getEnemy(int slot) const {
 }
 
 void VxTeamWar::resetFields() {
-    m_nProvince = VxFunc::getGInt(kProvinceSlot);
-    m_nPlayerGrade = VxFunc::getGInt(kPlayerGradeSlot);
-    m_nEnemyGrade = VxFunc::getGInt(kEnemyGradeSlot);
+    m_nProvince = VxFunc::getGInt(GInt::Province);
+    m_nPlayerGrade = VxFunc::getGInt(GInt::PlayerGrade);
+    m_nEnemyGrade = VxFunc::getGInt(GInt::EnemyGrade);
     m_nVipRate = std::max(VxFunc::getVipRate(true), 1);
     WarField::Settings settings;
-    settings.attackBonus = VxFunc::getGInt(kAttackBonusSlot);
+    settings.attackBonus = VxFunc::getGInt(GInt::AttackBonus);
     // Both come from the server; their product must stay an int.
-    const int64_t defence = int64_t{VxFunc::getGInt(kDefenceBonusSlot)} * VxFunc::getGInt(kDefenceRateSlot);
+    const int64_t defence = int64_t{VxFunc::getGInt(GInt::DefenceBonus)} * VxFunc::getGInt(GInt::DefenceRate);
     settings.defenceBonus = static_cast<int>(
         std::clamp<int64_t>(defence, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    settings.tactics = VxFunc::getGInt(kTacticsSlot);
+    settings.tactics = VxFunc::getGInt(GInt::EnemyTactics);
     settings.vipRate = m_nVipRate;
     m_field = WarField(settings);
     VxFunc::addToSharedTextureCacheVX56(kEffectSheet, kEffectPicture);
     VxFunc::G_lnExpOneBattle = 0;
     m_nBattleState = 0;
-    m_strOpponent = VxFunc::getGString(kOpponentNameSlot);
+    m_strOpponent = VxFunc::getGString(GString::OpponentName);
     if (!m_skills.load()) engine::log("team war: the skills table has no skills");
     initPlayer();
     initEnemyOnline();
@@ -181,14 +164,14 @@ void VxTeamWar::initPlayer() {
 }
 
 void VxTeamWar::initEnemyOnline() {
-    VxFunc::setGInt(kOnlineBattlesSlot, VxFunc::getGInt(kOnlineBattlesSlot) + 1);
+    VxFunc::setGInt(GInt::OnlineBattles, VxFunc::getGInt(GInt::OnlineBattles) + 1);
     // The opponent's team reads as for an online duel; a war takes five of it.
-    const std::string& team = VxFunc::getGString(kOpponentTeamSlot);
+    const std::string& team = VxFunc::getGString(GString::OpponentTeam);
     const size_t sent = StringUtil::sharedStrUtil()->split(team, '#').size();
     const std::vector<std::string> moreLines =
-        StringUtil::sharedStrUtil()->split(VxFunc::getGString(kMoreSpeechSlot), '_');
+        StringUtil::sharedStrUtil()->split(VxFunc::getGString(GString::EnemyMoreSpeech), '_');
     for (const VxTeamBattle::OnlineEnemy& e :
-         VxTeamBattle::readOnlineTeam(team, VxFunc::getGInt(kMultiplierSlot), m_nVipRate)) {
+         VxTeamBattle::readOnlineTeam(team, VxFunc::getGInt(GInt::OpponentLevel), m_nVipRate)) {
         const int slot = m_field.count(WarField::kEnemySide);
         if (slot >= kSlots) break;
         const bool fullRole = !e.roleText.empty();
@@ -216,11 +199,11 @@ void VxTeamWar::initEnemyOnline() {
         role->setVisible(true);
         // Lines 1..4 for the first four, then the further ones when a whole team was sent.
         std::string speech;
-        if (slot < kSpeechSlots) {
-            speech = VxFunc::getGString(kFirstSpeechSlot + slot);
+        if (slot < GlobalSlots::kEnemySpeeches) {
+            speech = VxFunc::getGString(enemySpeech(slot));
         } else if (sent >= static_cast<size_t>(kSlots) &&
-                   static_cast<size_t>(slot - kSpeechSlots) < moreLines.size()) {
-            speech = moreLines[static_cast<size_t>(slot - kSpeechSlots)];
+                   static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches) < moreLines.size()) {
+            speech = moreLines[static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches)];
         }
         if (speech.empty()) speech = VxFunc::getDataEnv(kTextNoLine);
         m_aEnemyLines[static_cast<size_t>(slot)] = VxFunc::replaceChar(speech, '^', '\n');
@@ -340,7 +323,7 @@ void VxTeamWar::createSkillMenu() {
 }
 
 void VxTeamWar::createTtfMsg() {
-    const std::string format = VxFunc::getGString(kInfoFormatSlot);
+    const std::string format = VxFunc::getGString(GString::BattleInfoFormat);
     m_strInfoText = VxFunc::formatText(format, koVxEvn.getStringForKey("ARMY_NAME"), m_strOpponent);
     m_nBattleState = kStateInfo;
     scheduleUpdate();

@@ -33,7 +33,7 @@ public:
     // 1 online; set by the scene that opens the war.
     static int& m_nOnline;
     // The war's step; an ordinary message dialog advances it when it closes
-    // while global integer 22 is 1.
+    // while GInt::BattleKind says team war.
     static int& m_nBattleState;
 
     static constexpr int kSlots = WarField::kSlots;

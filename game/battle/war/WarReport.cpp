@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kOpponentSlot = 10;
-constexpr int kLobbySlot = 8;
-constexpr int kTouchXSlot = 32;
-constexpr int kTouchYSlot = 33;
 constexpr size_t kMinFields = 2;
 constexpr size_t kProvinceValuesAfter = 10;
 constexpr size_t kOreAfter = 13;
@@ -26,8 +22,8 @@ int64_t times(int64_t a, int64_t b) {
 }  // namespace
 
 MessageLine WarReport::normalLine(const Outcome& outcome) {
-    MessageLine line = VxRequest::commonLine(VxFunc::getGString(kOpponentSlot), outcome.result);
-    line.add(VxFunc::getGString(kLobbySlot))
+    MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), outcome.result);
+    line.add(VxFunc::getGString(GString::BattleReportKey))
         .add(std::string_view())
         .add(outcome.turns)
         .add(outcome.headCount)
@@ -36,16 +32,16 @@ MessageLine WarReport::normalLine(const Outcome& outcome) {
 }
 
 MessageLine WarReport::provinceLine(const Outcome& outcome) {
-    MessageLine line = VxRequest::commonLine(VxFunc::getGString(kOpponentSlot), outcome.result);
-    line.add(VxFunc::getGString(kLobbySlot))
+    MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), outcome.result);
+    line.add(VxFunc::getGString(GString::BattleReportKey))
         .add(outcome.result == 0 ? outcome.survivors : std::string())
         .add(outcome.turns)
         .add(outcome.headsTaken)
         .add(outcome.expOneBattle)
         .add(outcome.province)
         .add(outcome.headsLost)
-        .add(VxFunc::getGInt(kTouchXSlot))
-        .add(VxFunc::getGInt(kTouchYSlot));
+        .add(VxFunc::getGInt(GInt::TouchX))
+        .add(VxFunc::getGInt(GInt::TouchY));
     return line;
 }
 

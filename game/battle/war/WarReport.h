@@ -43,11 +43,11 @@ public:
         int equExp = 0;
     };
 
-    // The normal war's line: common head, opponent, result, tail, global
-    // string 8, an empty field, turns, head count, the battle's experience.
+    // The normal war's line: common head, opponent, result, tail, the
+    // battle report key, an empty field, turns, head count, the battle's experience.
     static MessageLine normalLine(const Outcome& outcome);
     // The province war's line: as above with the survivors, heads taken,
-    // then province, heads lost and global integers 32 and 33.
+    // then province, heads lost and the last dialog touch.
     static MessageLine provinceLine(const Outcome& outcome);
 
     static Answer readAnswer(const HttpAnswer& answer, bool province, int vipRate);

@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kStageFile = 9;
 constexpr int kTitleColumn = 1;
-constexpr int kStageSlot = 19;
-constexpr int kFacesLoadedSlot = 31;
-constexpr int kPropertyFromSlot = 42;
 constexpr int kTitleText = 557;
 constexpr int kHintText = 559;
 constexpr int kPageText = 400;
@@ -65,10 +62,10 @@ int SelectBattle::sceneNumber() const {
 }
 
 void SelectBattle::resetFields() {
-    VxFunc::setGInt(kPropertyFromSlot, 0);
+    VxFunc::setGInt(GInt::ArmySynced, 0);
     stageCount_ = stageCount();
     progress_ = koVxEvn.getIntegerForKey("VxKorro_PassNum");
-    page_ = entryPage(VxFunc::getGInt(kStageSlot), stageCount_);
+    page_ = entryPage(VxFunc::getGInt(GInt::Stage), stageCount_);
     leaveOpen_ = false;
 }
 
@@ -84,9 +81,9 @@ void SelectBattle::initMap() {
 void SelectBattle::initBG() {
     // The face sheet stays for the whole run: the team selection and the
     // property layer draw their heads from it.
-    if (VxFunc::getGInt(kFacesLoadedSlot) != 1 &&
+    if (VxFunc::getGInt(GInt::FacesLoaded) != 1 &&
         VxFunc::addToSharedTextureCacheVX56("allface.vxp", "allface.png"))
-        VxFunc::setGInt(kFacesLoadedSlot, 1);
+        VxFunc::setGInt(GInt::FacesLoaded, 1);
     addBackground("mg014.png", false);
 }
 
@@ -248,7 +245,7 @@ void SelectBattle::setMenusEnabled(bool on) {
 
 void SelectBattle::buttonBattleListCallback(engine::Ref* sender) {
     const int tag = static_cast<engine::Node*>(sender)->getTag();
-    VxFunc::setGInt(kStageSlot, stageOfButton(tag, page_));
+    VxFunc::setGInt(GInt::Stage, stageOfButton(tag, page_));
     openTeamSelection();
 }
 

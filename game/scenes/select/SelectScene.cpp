@@ -32,23 +32,10 @@ int& SelectScene::sm_nUseKind = VxFunc::state().selectSceneUseKind;
 
 namespace {
 
-// Global slots this screen reads and writes.
-constexpr int kListCountSlot = 9;
-constexpr int kEnemyKeySlot = 10;
-constexpr int kEnemyNameSlot = 11;
-constexpr int kEnemyValue1Slot = 11;
-constexpr int kEnemyValue2Slot = 12;
-constexpr int kEnemyValue3Slot = 15;
-constexpr int kOnlineFightsSlot = 16;
-constexpr int kCost1Slot = 17;
-constexpr int kCost2Slot = 18;
-constexpr int kSerialSlot = 21;
-constexpr int kBattleKindSlot = 22;
-constexpr int kProvinceSlot = 23;
-constexpr int kGrade1Slot = 26;
-constexpr int kGrade2Slot = 27;
-constexpr int kEnemyTeamSlot = 9;
-constexpr int kFacesLoadedSlot = 31;
+// Where the duel-start answer's fields 3…8 go.
+constexpr std::array<GString, 6> kDuelTextSlots = {GString::EnemySpeech1,    GString::EnemySpeech2,
+                                                   GString::EnemySpeech3,    GString::EnemySpeech4,
+                                                   GString::EnemyMoreSpeech, GString::BattleInfoFormat};
 // After this many online fights the confirmation offers to leave.
 constexpr int kLeaveOfferFights = 49;
 
@@ -319,12 +306,12 @@ SelectScene::DuelAnswer SelectScene::readDuelStart(const HttpAnswer& answer) {
     if (n >= 12) {
         out.vip = VxFunc::toInt(answer.field(9));
         out.hasExtra = true;
-        out.text7 = answer.field(10);
-        out.text8 = answer.field(11);
+        out.extra = answer.field(10);
+        out.reportKey = answer.field(11);
     }
     if (n >= 14) {
-        out.grade1 = VxFunc::toInt(answer.field(12));
-        out.grade2 = VxFunc::toInt(answer.field(13));
+        out.playerGrade = VxFunc::toInt(answer.field(12));
+        out.enemyGrade = VxFunc::toInt(answer.field(13));
     }
     return out;
 }
@@ -360,19 +347,19 @@ MessageLine SelectScene::roleInfoLine(int mode) const {
             roles += VxFunc::getRoleDataTxt(n);
         }
     }
-    MessageLine line = VxRequest::commonLine(VxFunc::getGString(kEnemyKeySlot), mode);
+    MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), mode);
     line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
         .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
         .add(static_cast<long>(VxFunc::G_lnTotalAb))
         .add(getListText())
         .add(roles)
         .add("")
-        .add(VxFunc::getGString(kSerialSlot));
+        .add(VxFunc::getGString(GString::SerialNo));
     return line;
 }
 
 MessageLine SelectScene::setFriendLine() const {
-    return VxRequest::commonLine(VxFunc::getGString(kEnemyKeySlot), m_nFriend == 1 ? 0 : 1);
+    return VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), m_nFriend == 1 ? 0 : 1);
 }
 
 MessageLine SelectScene::saveListLine() const {
@@ -420,9 +407,9 @@ void SelectScene::resetFields() {
     const int owned = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
     m_nRoleCount = std::clamp(owned, 0, static_cast<int>(G_aRoleData.size()));
     // The heads live in the face sheet, which the stage list loads once a run.
-    if (VxFunc::getGInt(kFacesLoadedSlot) != 1 &&
+    if (VxFunc::getGInt(GInt::FacesLoaded) != 1 &&
         VxFunc::addToSharedTextureCacheVX56("allface.vxp", "allface.png"))
-        VxFunc::setGInt(kFacesLoadedSlot, 1);
+        VxFunc::setGInt(GInt::FacesLoaded, 1);
 }
 
 bool SelectScene::init() {
@@ -722,7 +709,7 @@ void SelectScene::tapFreeRole(int slot) {
         static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage2 - 1) + static_cast<size_t>(slot - 1);
     if (k >= free.size()) return;
     setMenuEnable(false);
-    VxFunc::setGInt(kListCountSlot, static_cast<int32_t>(m_aList.size()));
+    VxFunc::setGInt(GInt::ListCount, static_cast<int32_t>(m_aList.size()));
     openProperty(free[k], openingModeOf(m_nUseKind), true);
 }
 
@@ -738,7 +725,7 @@ void SelectScene::openProperty(int number, int mode, bool freeRole) {
     Player* role = Player::create();
     VxProperty* property = VxProperty::create("mg002.png");
     if (!role || !property || !role->setDataPlayerFromMem(number, false)) {
-        VxFunc::setGInt(kListCountSlot, 0);
+        VxFunc::setGInt(GInt::ListCount, 0);
         setMenuEnable(true);
         return;
     }
@@ -770,7 +757,7 @@ void SelectScene::closeProperty() {
 void SelectScene::popButtonCallback2(engine::Node* node) {
     const int result = node ? node->getTag() : kResultClosed;
     closeProperty();
-    VxFunc::setGInt(kListCountSlot, 0);
+    VxFunc::setGInt(GInt::ListCount, 0);
     if (result == kResultList) {
         addRole(m_aList, m_nSelRoleNo, m_nUseKind);
         storeListNow();
@@ -831,32 +818,32 @@ void SelectScene::toBattle() {
         toBattleNet();
         return;
     }
-    VxFunc::setGInt(kBattleKindSlot, 0);
+    VxFunc::setGInt(GInt::BattleKind, BattleKind::kDuel);
     VxTeamBattle::m_nOnline = 0;
     openDuel(false);
 }
 
 void SelectScene::toBattleNet() {
-    m_nCost1 = VxFunc::getGInt(kCost1Slot);
-    m_nCost2 = VxFunc::getGInt(kCost2Slot);
+    m_nCost1 = VxFunc::getGInt(GInt::OpponentCost1);
+    m_nCost2 = VxFunc::getGInt(GInt::OpponentCost2);
     if (m_nCost1 == 0 && m_nCost2 == 0) {
         getHttpRoleInfo(2);
         return;
     }
-    const std::string& name = VxFunc::getGString(kEnemyNameSlot);
-    const bool shortTexts = VxFunc::getGString(kEnemyKeySlot).rfind("of", 0) == 0;
-    const int v11 = VxFunc::getGInt(kEnemyValue1Slot);
-    const int v12 = VxFunc::getGInt(kEnemyValue2Slot);
-    const int v15 = VxFunc::getGInt(kEnemyValue3Slot);
+    const std::string& name = VxFunc::getGString(GString::OpponentName);
+    const bool shortTexts = VxFunc::getGString(GString::OpponentKey).rfind("of", 0) == 0;
+    const int figure1 = VxFunc::getGInt(GInt::OpponentFigure1);
+    const int figure2 = VxFunc::getGInt(GInt::OpponentFigure2);
+    const int figure5 = VxFunc::getGInt(GInt::OpponentFigure5);
     const bool affordable =
         koVxEvn.getIntegerForKey("ARMY_P1") >= m_nCost1 && koVxEvn.getIntegerForKey("ARMY_P2") >= m_nCost2;
     std::string text;
     if (affordable)
         text = shortTexts ? VxFunc::formatEnv(562, name, m_nCost1, m_nCost2)
-                          : VxFunc::formatEnv(586, name, v11, v12, v15, name, m_nCost1, m_nCost2);
+                          : VxFunc::formatEnv(586, name, figure1, figure2, figure5, name, m_nCost1, m_nCost2);
     else
         text = shortTexts ? VxFunc::formatEnv(563, name, m_nCost1, m_nCost2)
-                          : VxFunc::formatEnv(587, name, v11, v12, v15, name, m_nCost1, m_nCost2);
+                          : VxFunc::formatEnv(587, name, figure1, figure2, figure5, name, m_nCost1, m_nCost2);
 
     PopMsgLayer* dialog = PopMsgLayer::create("popback.png");
     if (!dialog) {
@@ -870,7 +857,7 @@ void SelectScene::toBattleNet() {
     dialog->addMsg(VxMsg::kKindButton, 3, 18, text);
     dialog->setContentText("", 20, 10, 2, -1);
     if (affordable) {
-        const bool withLeave = VxFunc::getGInt(kOnlineFightsSlot) > kLeaveOfferFights;
+        const bool withLeave = VxFunc::getGInt(GInt::OnlineBattles) > kLeaveOfferFights;
         for (int caption : confirmButtons(withLeave, withLeave ? random_range(0, 5) : 0)) {
             const int tag = caption == kTextFight ? kFightTag : (caption == kTextWait ? kWaitTag : kLeaveTag);
             dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(caption), tag);
@@ -917,7 +904,7 @@ void SelectScene::leave() {
     }
     // The lobby, the battle centre, the hub and the province scene come with
     // their own screens; until then Back stays here.
-    if (isProvinceKind(m_nUseKind)) VxFunc::setGInt(kProvinceSlot, m_nUseKind / 10);
+    if (isProvinceKind(m_nUseKind)) VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
     goTo(nullptr);
 }
 
@@ -926,7 +913,7 @@ void SelectScene::leaveAfterSave() {
 }
 
 void SelectScene::leaveAfterProvinceSave() {
-    VxFunc::setGInt(kProvinceSlot, m_nUseKind / 10);
+    VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
     goTo(nullptr);
 }
 
@@ -961,7 +948,7 @@ void SelectScene::onHttpRequestCompletedRoleInfo1(engine::HttpClient*, engine::H
     switch (answer.outcome) {
         case Outcome::Accepted:
             m_nFriend = answer.flag;
-            showStatus(VxFunc::formatEnv(kTextFriendReady, VxFunc::getGString(kEnemyNameSlot)), false);
+            showStatus(VxFunc::formatEnv(kTextFriendReady, VxFunc::getGString(GString::OpponentName)), false);
             break;
         case Outcome::Refused:
             showStatus(answer.message, false);
@@ -989,14 +976,14 @@ void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::H
         setMenuEnable(true);
         return;
     }
-    VxFunc::setGString(kEnemyTeamSlot, answer.team);
-    for (size_t k = 0; k < answer.texts.size(); ++k)
-        VxFunc::setGString(static_cast<int>(k) + 1, answer.texts[k]);
+    VxFunc::setGString(GString::OpponentTeam, answer.team);
+    for (size_t k = 0; k < answer.texts.size() && k < kDuelTextSlots.size(); ++k)
+        VxFunc::setGString(kDuelTextSlots[k], answer.texts[k]);
     // Without them the report of the last duel would go out under its key.
-    VxFunc::setGString(7, answer.hasExtra ? answer.text7 : std::string());
-    VxFunc::setGString(8, answer.hasExtra ? answer.text8 : std::string());
-    VxFunc::setGInt(kGrade1Slot, answer.grade1);
-    VxFunc::setGInt(kGrade2Slot, answer.grade2);
+    VxFunc::setGString(GString::OpponentExtra, answer.hasExtra ? answer.extra : std::string());
+    VxFunc::setGString(GString::BattleReportKey, answer.hasExtra ? answer.reportKey : std::string());
+    VxFunc::setGInt(GInt::PlayerGrade, answer.playerGrade);
+    VxFunc::setGInt(GInt::EnemyGrade, answer.enemyGrade);
     bool changed = false;
     if (m_nCost1 + m_nCost2 > 0) {
         koVxEvn.setIntegerForKey("ARMY_P1", int64_t{koVxEvn.getIntegerForKey("ARMY_P1")} - m_nCost1);
@@ -1009,7 +996,7 @@ void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::H
         changed = true;
     }
     if (changed) koVxEvn.saveEnvData();
-    VxFunc::setGInt(kBattleKindSlot, 0);
+    VxFunc::setGInt(GInt::BattleKind, BattleKind::kDuel);
     // The hub synchronises after the duel (VxBaseArea::m_time_last = 0) once
     // the hub is in the game.
     openDuel(true);
@@ -1019,7 +1006,7 @@ void SelectScene::onHttpRequestCompletedSetFriend(engine::HttpClient*, engine::H
     const FriendAnswer answer = readSetFriend(VxRequest::decodeAnswer(response));
     if (answer.outcome == Outcome::Accepted) {
         m_nFriend = m_nFriend == 1 ? 0 : 1;
-        const std::string& name = VxFunc::getGString(kEnemyNameSlot);
+        const std::string& name = VxFunc::getGString(GString::OpponentName);
         showStatus(VxFunc::formatEnv(m_nFriend == 1 ? kTextNowFriend : kTextNoLongerFriend, name), false);
     } else if (answer.outcome == Outcome::Refused) {
         showStatus(answer.message, false);

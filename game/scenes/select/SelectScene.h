@@ -121,14 +121,14 @@ public:
     struct DuelAnswer {
         Outcome outcome = Outcome::NoAnswer;
         std::string message;
-        std::string team;                // global string 9
-        std::vector<std::string> texts;  // global strings 1…6
+        std::string team;
+        std::vector<std::string> texts;  // fields 3…8: the enemies' lines and the info format
         int vip = 0;
-        bool hasExtra = false;  // global strings 7 and 8
-        std::string text7;
-        std::string text8;
-        int grade1 = 0;  // global integers 26 and 27
-        int grade2 = 0;
+        bool hasExtra = false;  // 12 fields or more
+        std::string extra;
+        std::string reportKey;
+        int playerGrade = 0;  // the army grades of the two sides
+        int enemyGrade = 0;
     };
     static DuelAnswer readDuelStart(const HttpAnswer& answer);
     struct SaveAnswer {

@@ -9,10 +9,6 @@
 // Bound into the one global state, so a test reset clears it too.
 int& VxSelectRole::sm_nUseKind = VxFunc::state().selectRoleUseKind;
 
-namespace {
-constexpr int kProvinceSlot = 23;
-}  // namespace
-
 VxSelectRole* VxSelectRole::create() {
     return engine::createAutoreleased<VxSelectRole>();
 }
@@ -58,7 +54,7 @@ void VxSelectRole::leaveAfterSave() {
 }
 
 void VxSelectRole::leaveAfterProvinceSave() {
-    VxFunc::setGInt(kProvinceSlot, getUseKind() / 10);
+    VxFunc::setGInt(GInt::Province, getUseKind() / 10);
     // The province scene recounts the list it hears of: 1 defence, 2 attack.
     close(getUseKind() % 10);
 }

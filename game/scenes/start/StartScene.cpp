@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kPolicySlot = 0;
-constexpr int kIdSlot = 12;
 constexpr const char* kPolicyKey = "VX_AGREE_POLICY";
 constexpr const char* kVersionKey = "VX_MAX_VERSION_NO";
 constexpr const char* kButton = "btn_10045.png";
@@ -165,17 +163,17 @@ int StartScene::chkSaveFileOnStart() {
     if (VxFunc::isHaveSaveFile()) {
         VxFunc::setMusicOn(VxFunc::getBoolForKey("VxKorroMusic"));
         VxFunc::setEffOn(VxFunc::getBoolForKey("VxKorroEff"));
-        VxFunc::setGString(kIdSlot, VxFunc::getStringForKey("VX_ID"));
-        VxFunc::setGInt(6, VxFunc::getIntegerForKey("VxKorro_OnlineLittleHisShowed"));
-        VxFunc::setGInt(7, VxFunc::getIntegerForKey("VxKorro_OnlineTipsShowed"));
-        VxFunc::setGInt(kPolicySlot, VxFunc::getIntegerForKey(kPolicyKey));
-        VxFunc::setGInt(20, VxFunc::getIntegerForKey("VX_DISPLAY_SPEED"));
+        VxFunc::setGString(GString::InstallId, VxFunc::getStringForKey("VX_ID"));
+        VxFunc::setGInt(GInt::LittleHistoryShown, VxFunc::getIntegerForKey("VxKorro_OnlineLittleHisShowed"));
+        VxFunc::setGInt(GInt::InfoNoticeCount, VxFunc::getIntegerForKey("VxKorro_OnlineTipsShowed"));
+        VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey(kPolicyKey));
+        VxFunc::setGInt(GInt::DisplaySpeed, VxFunc::getIntegerForKey("VX_DISPLAY_SPEED"));
         return readSaveData() ? 1 : -1;
     }
     VxFunc::createNewSaveFile(kFirstRoleRow);
     VxFunc::resetCaningValue();
     VxFunc::setIntegerForKey(kVersionKey, VxFunc::getVerNo());
-    VxFunc::setGInt(kPolicySlot, VxFunc::getIntegerForKey(kPolicyKey));
+    VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey(kPolicyKey));
     return 0;
 }
 
@@ -191,7 +189,7 @@ void StartScene::getHttpInfo() {
     const int backup = VxVersionCheck::backupState(koVxEvn.getStringForKey("ARMY_NAME"),
                                                    VxFunc::getStringForKey(VxVersionCheck::kLastBackupKey),
                                                    VxFunc::getDateVX());
-    VxFunc::setGInt(VxVersionCheck::kBackupSlot, backup);
+    VxFunc::setGInt(GInt::Backup, backup);
     VxRequest::send(VxVersionCheck::kPathText, VxVersionCheck::requestLine(backup), VxVersionCheck::kTag,
                     this, &StartScene::onHttpRequestCompleted);
 }
@@ -273,7 +271,7 @@ void StartScene::setMenuWithPolicy() {
     if (!menu_) return;
     menu_->setVisible(true);
     VxFunc::setMenuChildrenEnable(menu_, true);
-    if (VxFunc::getGInt(kPolicySlot) != 1) return;
+    if (VxFunc::getGInt(GInt::PolicyAgreed) != 1) return;
     for (int tag : {kPolicyTag, kExitTag}) {
         if (auto* item = menu_->getChildByTag<engine::MenuItem>(tag)) {
             item->setVisible(false);
@@ -290,8 +288,8 @@ void StartScene::menuCallback(engine::Ref* sender) {
     switch (static_cast<engine::Node*>(sender)->getTag()) {
         case kStartTag:
             VxFunc::setMenuChildrenEnable(menu_, false);
-            if (VxFunc::getGInt(kPolicySlot) != 1) {
-                VxFunc::setGInt(kPolicySlot, 1);
+            if (VxFunc::getGInt(GInt::PolicyAgreed) != 1) {
+                VxFunc::setGInt(GInt::PolicyAgreed, 1);
                 VxFunc::setIntegerForKey(kPolicyKey, 1);
             }
             if (engine::Scene* next = SelectBattle::scene()) {

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kChannelSlot = 1;
-constexpr int kLanguageSlot = 2;
-constexpr int kIdSlot = 12;
-constexpr int kDeviceSlot = 20;
 constexpr size_t kLeastFields = 7;
 
 // The owned roles as the request sums them up.
@@ -55,8 +51,8 @@ int clampToInt(int64_t v) {
 }  // namespace
 
 int VxVersionCheck::backupState(std::string_view armyName, std::string_view lastBackup, unsigned long today) {
-    if (armyName.empty()) return kNoArmy;
-    return lastBackup == dateText(today) ? kBackupDone : kBackupDue;
+    if (armyName.empty()) return BackupState::kNoArmy;
+    return lastBackup == dateText(today) ? BackupState::kDone : BackupState::kDue;
 }
 
 std::string VxVersionCheck::dateText(unsigned long today) {
@@ -65,9 +61,9 @@ std::string VxVersionCheck::dateText(unsigned long today) {
 
 MessageLine VxVersionCheck::requestLine(int backupState) {
     const RoleTotals roles = totalsOfOwnedRoles();
-    const bool backup = backupState == kBackupDue;
+    const bool backup = backupState == BackupState::kDue;
     MessageLine line;
-    line.add(VxFunc::getGInt(kChannelSlot))
+    line.add(VxFunc::getGInt(GInt::Channel))
         .add(static_cast<long>(koVxEvn.getIntegerForKey("VxKorro_PassNum")))
         .add(static_cast<long>(roles.exp))
         .add(static_cast<long>(koVxEvn.getIntegerForKey("VxKorro_PlayerNum")))
@@ -77,15 +73,15 @@ MessageLine VxVersionCheck::requestLine(int backupState) {
         .add(VxFunc::getVipLevel())
         .add(roles.topOldId)
         .add(roles.topExp)
-        .add(VxFunc::getGString(kIdSlot))
+        .add(VxFunc::getGString(GString::InstallId))
         .add(static_cast<long long>(VxFunc::G_S_lnMaxExp))
         .add(koVxEvn.getStringForKey("ARMY_NAME"))
         .add(koVxEvn.getStringForKey("ARMY_EMAIL"))
         .add(koVxEvn.getStringForKey("ARMY_PASS"))
-        .add(VxFunc::getGInt(kLanguageSlot))
+        .add(VxFunc::getGInt(GInt::Language))
         .add(backup ? VxFunc::getVirDataTxt() : std::string())
         .add(backup ? VxFunc::getAllRoleDataTxt() : std::string())
-        .add(VxFunc::getGString(kDeviceSlot));
+        .add(VxFunc::getGString(GString::DeviceInfo));
     return line;
 }
 
@@ -97,16 +93,16 @@ VxVersionCheck::Answer VxVersionCheck::parseAnswer(const std::vector<std::string
     answer.kind = VxFunc::toInt(fields[1]);
     answer.notice1 = fields[2];
     answer.notice2 = fields[3];
-    answer.number3 = VxFunc::toInt(fields[4]);
+    answer.field4 = VxFunc::toInt(fields[4]);
     answer.share = fields[6];
     if (fields.size() > 8) {
         answer.hasExtra = true;
-        answer.text15 = fields[7];
-        answer.number4 = VxFunc::toInt(fields[8]);
+        answer.field7 = fields[7];
+        answer.field8 = VxFunc::toInt(fields[8]);
     }
     if (fields.size() > 14) {
-        answer.hasText13 = true;
-        answer.text13 = fields[14];
+        answer.hasField14 = true;
+        answer.field14 = fields[14];
     }
     return answer;
 }
@@ -128,15 +124,15 @@ VxVersionCheck::Next VxVersionCheck::nextStep(const Answer& answer) {
 
 void VxVersionCheck::applyAnswer(const Answer& answer) {
     if (!answer.usable) return;
-    VxFunc::setGInt(3, answer.number3);
-    VxFunc::setGString(14, answer.share);
+    VxFunc::setGInt(GInt::VersionField4, answer.field4);
+    VxFunc::setGString(GString::ShareText, answer.share);
     if (answer.hasExtra) {
-        VxFunc::setGString(15, answer.text15);
-        VxFunc::setGInt(4, answer.number4);
+        VxFunc::setGString(GString::VersionText7, answer.field7);
+        VxFunc::setGInt(GInt::VersionField8, answer.field8);
     }
-    if (answer.hasText13) VxFunc::setGString(13, answer.text13);
-    if (VxFunc::getGInt(kBackupSlot) == kBackupDue) {
+    if (answer.hasField14) VxFunc::setGString(GString::VersionText14, answer.field14);
+    if (VxFunc::getGInt(GInt::Backup) == BackupState::kDue) {
         VxFunc::setStringForKey(kLastBackupKey, dateText(VxFunc::getDateVX()));
-        VxFunc::setGInt(kBackupSlot, kBackupDone);
+        VxFunc::setGInt(GInt::Backup, BackupState::kDone);
     }
 }

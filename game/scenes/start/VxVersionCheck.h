@@ -14,11 +14,6 @@ public:
     static constexpr const char* kTag = "chk_ver_vx";
     static constexpr int kPathText = 200;
     static constexpr const char* kLastBackupKey = "VX_LASD";
-    // Daily backup state, kept in global integer 21.
-    static constexpr int kBackupSlot = 21;
-    static constexpr int kBackupDue = 1;
-    static constexpr int kBackupDone = 2;
-    static constexpr int kNoArmy = 3;
 
     // What the title screen does after the answer.
     enum class Next {
@@ -33,19 +28,19 @@ public:
         bool usable = false;  // at least 7 fields came back
         int version = 0;
         int kind = 0;
-        std::string notice1;    // the update message
-        std::string notice2;    // the server's notice
-        int number3 = 0;        // for integer slot 3
-        std::string share;      // for string slot 14
-        bool hasExtra = false;  // more than 8 fields: string slot 15 and integer slot 4
-        std::string text15;
-        int number4 = 0;
-        bool hasText13 = false;  // more than 14 fields: string slot 13
-        std::string text13;
+        std::string notice1;  // the update message
+        std::string notice2;  // the server's notice
+        int field4 = 0;
+        std::string share;
+        bool hasExtra = false;  // more than 8 fields: fields 7 and 8
+        std::string field7;
+        int field8 = 0;
+        bool hasField14 = false;  // more than 14 fields
+        std::string field14;
     };
 
-    // 3 without an army name; otherwise 1 when the last backup date differs
-    // from today ("%lu" of YYYYMMDD), 2 when it is today.
+    // The daily backup state (BackupState): kNoArmy without an army name; otherwise 1 when the last backup
+    // date differs from today ("%lu" of YYYYMMDD), 2 when it is today.
     static int backupState(std::string_view armyName, std::string_view lastBackup, unsigned long today);
     // Today as the settings store keeps it.
     static std::string dateText(unsigned long today);
