@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "engine/FileSystem.h"
-#include "engine/Font.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -26,7 +25,7 @@ constexpr std::string_view kSystemFontRoot = "/usr/share/fonts/";
 }  // namespace
 
 FontCache* FontCache::getInstance() {
-    // Never destroyed: closing fonts after the font library is gone would crash.
+    // Never destroyed, so nothing torn down at exit finds it gone.
     static FontCache* instance = new FontCache();
     return instance;
 }
@@ -42,8 +41,15 @@ void FontCache::setFallbackFontPath(std::string path) {
     reported_.clear();
 }
 
+std::unique_ptr<FontProvider> FontCache::setProvider(std::unique_ptr<FontProvider> provider) {
+    // Faces go before the library that opened them.
+    clear();
+    reportedNoProvider_ = false;
+    std::swap(provider_, provider);
+    return provider;
+}
+
 void FontCache::clear() {
-    for (auto& entry : fonts_) delete entry.second;
     fonts_.clear();
     reported_.clear();
 }
@@ -72,7 +78,14 @@ std::string FontCache::resolvePath(std::string_view name) const {
     return {};
 }
 
-Font* FontCache::fontFor(std::string_view name, int size) {
+FontFace* FontCache::fontFor(std::string_view name, int size) {
+    if (!provider_) {
+        if (!reportedNoProvider_) {
+            reportedNoProvider_ = true;
+            log("no font provider installed: labels stay empty");
+        }
+        return nullptr;
+    }
     if (size < 1) size = 1;
     std::string path = resolvePath(name);
     if (path.empty()) {
@@ -88,8 +101,8 @@ Font* FontCache::fontFor(std::string_view name, int size) {
     }
     auto key = std::make_pair(path, size);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    Font* font = Font::open(path, size);
+    if (it != fonts_.end()) return it->second.get();
+    std::unique_ptr<FontFace> font = provider_->open(path, size);
     if (!font) {
         if (!reported_.count(path)) {
             reported_[path] = true;
@@ -97,8 +110,9 @@ Font* FontCache::fontFor(std::string_view name, int size) {
         }
         return nullptr;
     }
-    fonts_[key] = font;
-    return font;
+    FontFace* face = font.get();
+    fonts_.emplace(std::move(key), std::move(font));
+    return face;
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "engine/Font.h"
 #include "engine/FontCache.h"
 #include "engine/Image.h"
 
@@ -44,7 +44,7 @@ std::string trimRight(std::string s) {
 
 bool isSpace(const std::string& unit) { return unit == " " || unit == "\t"; }
 
-void wrapParagraph(const Font& font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out) {
+void wrapParagraph(const FontFace& font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out) {
     std::string line;
     bool firstLine = true;
     auto fits = [&](const std::string& s) { return float(font.measureWidth(s)) <= maxWidth; };
@@ -79,6 +79,25 @@ void wrapParagraph(const Font& font, std::string_view paragraph, float maxWidth,
         }
     }
     out.push_back(trimRight(line));
+}
+
+// Lays one rendered line into the RGBA buffer with its top-left corner at
+// (x, y), dropping what falls outside. White text: lines only ever add coverage.
+void paintLine(const TextCoverage& line, int x, int y, std::vector<uint8_t>& rgba, int width, int height) {
+    if (line.width <= 0 || line.height <= 0 || line.coverage.size() != size_t(line.width) * size_t(line.height))
+        return;
+    const int x0 = std::max(0, x);
+    const int x1 = int(std::min<int64_t>(width, int64_t(x) + line.width));
+    const int y0 = std::max(0, y);
+    const int y1 = int(std::min<int64_t>(height, int64_t(y) + line.height));
+    for (int ty = y0; ty < y1; ++ty) {
+        const uint8_t* src = &line.coverage[size_t(ty - y) * size_t(line.width)];
+        for (int tx = x0; tx < x1; ++tx) {
+            uint8_t* d = &rgba[(size_t(ty) * size_t(width) + size_t(tx)) * 4];
+            d[0] = d[1] = d[2] = 255;
+            d[3] = std::max(d[3], src[tx - x]);
+        }
+    }
 }
 
 }  // namespace
@@ -146,7 +165,7 @@ void Label::relayout() {
     lines_.clear();
     lineWidths_.clear();
     textureDirty_ = true;
-    Font* font = FontCache::getInstance()->fontFor(fontName_, int(std::lround(fontSize_)));
+    FontFace* font = FontCache::getInstance()->fontFor(fontName_, int(std::lround(fontSize_)));
     hasFont_ = font != nullptr;
     if (!font) {
         lineHeight_ = 0;
@@ -178,7 +197,7 @@ void Label::relayout() {
 
 void Label::rasterise() {
     textureDirty_ = false;
-    Font* font = hasFont_ ? FontCache::getInstance()->fontFor(fontName_, int(std::lround(fontSize_))) : nullptr;
+    FontFace* font = hasFont_ ? FontCache::getInstance()->fontFor(fontName_, int(std::lround(fontSize_))) : nullptr;
     const Size content = getContentSize();
     const int tw = std::min(int(std::ceil(content.width)), Image::kMaxSide);
     const int th = std::min(int(std::ceil(content.height)), Image::kMaxSide);
@@ -200,7 +219,7 @@ void Label::rasterise() {
             x = (tw - lineWidths_[i]) / 2;
         else if (hAlignment_ == TextHAlignment::Right)
             x = tw - lineWidths_[i];
-        font->drawLine(lines_[i], x, y, rgba, tw, th);
+        paintLine(font->renderLine(lines_[i]), x, y, rgba, tw, th);
     }
     Texture* texture = Texture::create();
     texture->initWithRgba(tw, th, std::move(rgba));

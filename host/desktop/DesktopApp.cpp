@@ -14,6 +14,7 @@
 #include "curl/CurlTransport.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
+#include "engine/FontCache.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -21,6 +22,7 @@
 #include "headless/HeadlessBackend.h"
 #include "sdl/SdlBackend.h"
 #include "sdl/SdlSoundBackend.h"
+#include "ttf/TtfFontProvider.h"
 #include "game/core/AppDelegate.h"
 #include "game/core/Clock.h"
 #include "game/core/GlobalState.h"
@@ -97,6 +99,10 @@ bool DesktopApp::start() {
 
     engine::CurlTransport::globalInit();
     engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlTransport>());
+
+    // Labels measure and draw through the font library under either backend.
+    if (auto fonts = engine::ttf::TtfFontProvider::create())
+        engine::FontCache::getInstance()->setProvider(std::move(fonts));
 
     engine::SoundEngine::getInstance()->setFileResolver(engine::sdl::SdlSoundBackend::dataFolderResolver());
 

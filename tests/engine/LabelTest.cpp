@@ -1,5 +1,7 @@
-// System-font labels measured and drawn with the real font library.
+// System-font labels measured and drawn with the real font library, and
+// through stand-in font providers: none at all, and faces that misbehave.
 #include "EngineTest.h"
+#include "ttf/TtfFontProvider.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -21,7 +23,103 @@ std::pair<int, int> inkColumns(Label* label) {
     return {lo, hi};
 }
 
+// Every character 10 wide, lines 12 apart; renders its line with a chosen
+// overhang (ink beyond the measured width) or a coverage of the wrong size.
+class BlockFace : public FontFace {
+public:
+    BlockFace(int overhang, bool malformed) : overhang_(overhang), malformed_(malformed) {}
+    int measureWidth(std::string_view line) const override { return 10 * int(line.size()); }
+    int getLineHeight() const override { return 12; }
+    TextCoverage renderLine(std::string_view line) const override {
+        TextCoverage out;
+        out.width = measureWidth(line) + overhang_;
+        out.height = 12;
+        out.coverage.assign(size_t(out.width) * 12 - (malformed_ ? 1 : 0), 255);
+        return out;
+    }
+
+private:
+    int overhang_;
+    bool malformed_;
+};
+
+class BlockProvider : public FontProvider {
+public:
+    BlockProvider(int overhang, bool malformed) : overhang_(overhang), malformed_(malformed) {}
+    std::unique_ptr<FontFace> open(const std::string&, int) override {
+        return std::make_unique<BlockFace>(overhang_, malformed_);
+    }
+
+private:
+    int overhang_;
+    bool malformed_;
+};
+
+// Puts a provider in for one test and the real one back afterwards.
+class ProviderSwap {
+public:
+    explicit ProviderSwap(std::unique_ptr<FontProvider> provider)
+        : real_(FontCache::getInstance()->setProvider(std::move(provider))) {}
+    ~ProviderSwap() { FontCache::getInstance()->setProvider(std::move(real_)); }
+
+private:
+    std::unique_ptr<FontProvider> real_;
+};
+
 }  // namespace
+
+TEST_F(LabelTest, LabelsMeasureAndPaintThroughTheInstalledProvider) {
+    struct Case {
+        const char* what;
+        int overhang;
+        bool malformed;
+        TextHAlignment alignment;
+        std::pair<int, int> ink;  // first and last inked column; (width, -1): none
+    };
+    const Case cases[] = {
+        {"as measured", 0, false, TextHAlignment::Left, {0, 29}},
+        {"right aligned", 0, false, TextHAlignment::Right, {20, 49}},
+        {"overhang is cut at the edge", 15, false, TextHAlignment::Right, {20, 49}},
+        {"a malformed line is left out", 0, true, TextHAlignment::Left, {50, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProviderSwap swap(std::make_unique<BlockProvider>(c.overhang, c.malformed));
+        Label* label = Label::create("abc", kFont, 20, Size(50, 0), c.alignment);
+        EXPECT_EQ(label->getContentSize(), Size(50, 12));
+        EXPECT_EQ(inkColumns(label), c.ink);
+        if (!c.malformed) {
+            EXPECT_EQ(label->getTexture()->pixelAt(c.ink.first, 5), Color4B(255, 255, 255, 255));
+        }
+    }
+}
+
+TEST_F(LabelTest, WithoutAProviderLabelsAreEmptyAndThatIsLoggedOnce) {
+    LogCapture capture;
+    LogSilencer quiet;
+    ProviderSwap none(nullptr);
+    Label* a = Label::create("text", kFont, 20);
+    Label* b = Label::create("more", kFont, 12, Size(100, 0), TextHAlignment::Left);
+    EXPECT_FALSE(a->hasFont());
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(b->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->getTextureForDrawing(), nullptr);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"no font provider installed: labels stay empty"}));
+}
+
+TEST_F(LabelTest, TheFontLibraryOpensOnlyFontsAtAPositiveSize) {
+    auto fonts = ttf::TtfFontProvider::create();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_NE(fonts->open(kFont, 20), nullptr);
+    EXPECT_EQ(fonts->open(kFont, 0), nullptr);
+    EXPECT_EQ(fonts->open("/etc/passwd", 20), nullptr);
+    EXPECT_EQ(fonts->open("/no/such/font.ttf", 20), nullptr);
+    // A face keeps the library started after its provider is gone.
+    std::unique_ptr<FontFace> face = fonts->open(kFont, 20);
+    fonts.reset();
+    EXPECT_EQ(face->measureWidth("Hello"), 51);
+    EXPECT_GT(face->renderLine("Hello").width, 0);
+}
 
 TEST_F(LabelTest, SizeIsMeasuredWithTheFont) {
     Label* label = Label::create("Hello", kFont, 20);

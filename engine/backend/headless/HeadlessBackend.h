@@ -2,6 +2,7 @@
 // the template of a backend: every method says what a real one must do.
 // It counts what it is asked to draw (for tests) and, when asked to, paints
 // the frames into an image on the CPU so that screenshots work without a window.
+// Labels reach it as textures drawn by the font provider (ttf/), as under SDL.
 #pragma once
 
 #include <cstddef>

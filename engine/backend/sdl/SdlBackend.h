@@ -1,6 +1,7 @@
 // The desktop backend: an SDL2 window and renderer that show the director's
 // frames, feed it mouse, finger and keyboard input, and write screenshots; or,
 // offscreen, the software renderer on a memory surface (no display needed).
+// Labels reach it as textures drawn by the font provider (ttf/), as headless.
 //
 // Use:
 //   auto backend = engine::sdl::SdlBackend::create(options);   // null on failure (logged)

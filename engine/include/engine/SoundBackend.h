@@ -1,5 +1,5 @@
 // What a sound backend must implement: looping music and one-shot effects by
-// resolved file path. The headless one only keeps state; SDL_mixer plays.
+// resolved file path. The headless one only keeps state; the desktop one plays.
 #pragma once
 
 #include <string>
