@@ -1,5 +1,5 @@
 // The sound engine on its headless backend and with a plugged-in backend:
-// playing and paused state, missing files, the call record and volumes.
+// playing and paused state, missing files, the bounded call record and volumes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,6 +115,22 @@ TEST_F(SoundEngineTest, AMissingFileIsRecordedAndOtherwiseIgnored) {
     EXPECT_TRUE(calls[2].found);
     EXPECT_EQ(calls[3].file, "ef99.mp3");
     EXPECT_FALSE(calls[3].found);
+}
+
+TEST_F(SoundEngineTest, TheRecordKeepsTheLatestCallsAndCountsTheRest) {
+    const size_t extra = 5;
+    for (size_t i = 0; i < SoundEngine::kCallLimit + extra; ++i) sound()->playEffect("ef" + std::to_string(i));
+    const auto& calls = sound()->calls();
+    ASSERT_EQ(calls.size(), SoundEngine::kCallLimit);
+    EXPECT_EQ(sound()->droppedCalls(), extra);
+    EXPECT_EQ(calls.front().file, "ef" + std::to_string(extra)) << "the oldest calls go first";
+    EXPECT_EQ(calls.back().file, "ef" + std::to_string(SoundEngine::kCallLimit + extra - 1));
+
+    sound()->clearCalls();
+    sound()->stopBackgroundMusic();
+    EXPECT_EQ(sound()->droppedCalls(), 0u);
+    ASSERT_EQ(sound()->calls().size(), 1u);
+    EXPECT_EQ(sound()->calls()[0].kind, SoundCall::Kind::StopMusic);
 }
 
 TEST_F(SoundEngineTest, APluggedBackendGetsResolvedPathsAndTheVolumes) {

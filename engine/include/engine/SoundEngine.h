@@ -1,8 +1,9 @@
 // The sound engine: background music and effects by file name, on a
-// pluggable backend. Without one it runs headless and keeps a record of every
-// call, which tests read.
+// pluggable backend. Without one it runs headless and keeps a record of the
+// latest calls, which tests read.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,9 +49,16 @@ public:
     void setEffectsVolume(float volume);
     float effectsVolume() const { return effectsVolume_; }
 
-    // Recorded only while the headless backend is in use.
+    // Recorded only while the headless backend is in use: the latest
+    // kCallLimit calls, oldest first, so a long headless run stays bounded.
+    static constexpr size_t kCallLimit = 1024;
     const std::vector<SoundCall>& calls() const { return calls_; }
-    void clearCalls() { calls_.clear(); }
+    // Calls that fell out of the record since it was last cleared.
+    size_t droppedCalls() const { return droppedCalls_; }
+    void clearCalls() {
+        calls_.clear();
+        droppedCalls_ = 0;
+    }
 
     SoundEngine(const SoundEngine&) = delete;
     SoundEngine& operator=(const SoundEngine&) = delete;
@@ -68,6 +76,7 @@ private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::vector<SoundCall> calls_;
+    size_t droppedCalls_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // The sound engine front: resolves file names, skips missing files, forwards
-// to the backend and, while headless, records every call.
+// to the backend and, while headless, records the latest calls.
 #include "engine/SoundEngine.h"
 
 #include <algorithm>
@@ -52,7 +52,13 @@ std::string SoundEngine::resolve(const std::string& file) const {
 }
 
 void SoundEngine::record(SoundCall call) {
-    if (headless_) calls_.push_back(std::move(call));
+    if (!headless_) return;
+    if (calls_.size() >= kCallLimit) {
+        // Sounds are rare next to frames: shifting the record costs nothing that matters.
+        calls_.erase(calls_.begin());
+        ++droppedCalls_;
+    }
+    calls_.push_back(std::move(call));
 }
 
 void SoundEngine::playBackgroundMusic(const std::string& file, bool loop) {
