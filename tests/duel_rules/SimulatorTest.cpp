@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
 #include "engine/FileSystem.h"
 #include "game/battle/duel/DuelBattle.h"
 #include "game/battle/duel/DuelSimulator.h"
@@ -16,14 +17,14 @@
 
 namespace {
 
-const std::string kPack = std::string(OSTREVALE_BINARY_DIR) + "/data";
+const std::string kPack = testsupport::packFolder();
 
 class Simulator : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        if (!std::filesystem::exists(kPack + "/vx99.vxk")) GTEST_SKIP() << "no data pack in " << kPack;
-        engine::FileSystem::getInstance()->setDataFolder(kPack);
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+        engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
         VxFunc::initStatic();
         stageCount =
             VxFunc::getCsv()->getFileRowColNum(VxFunc::getEnvFileName(DuelStage::kStagesFile)).first - 1;

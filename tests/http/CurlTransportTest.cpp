@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -255,7 +256,7 @@ TEST_F(CurlTransportTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
         "-addext subjectAltName=IP:127.0.0.1 -keyout " +
         dir + "/key.pem -out " + dir + "/cert.pem >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a test certificate";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the openssl command could not make a test certificate";
 
     httplib::SSLServer tls((dir + "/cert.pem").c_str(), (dir + "/key.pem").c_str());
     tls.Post("/echo", [](const httplib::Request&, httplib::Response& res) {
@@ -269,13 +270,14 @@ TEST_F(CurlTransportTest, AnHttpsServerWithAnUntrustedCertificateIsRefused) {
     runUntilIdle();
     tls.stop();
     tlsThread.join();
-    std::system(("rm -rf " + dir).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 
     EXPECT_FALSE(seen->succeeded) << "a certificate nobody vouches for is never accepted";
     EXPECT_TRUE(seen->body.empty());
     EXPECT_NE(seen->error.find("certificate"), std::string::npos) << seen->error;
 #else
-    GTEST_SKIP() << "cpp-httplib was built without TLS";
+    FAIL() << "cpp-httplib was built without TLS: the refusal of an untrusted certificate cannot be shown";
 #endif
 }
 

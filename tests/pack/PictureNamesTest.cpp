@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <regex>
 
+#include "support/DataPack.h"
 #include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;
 namespace {
 
-fs::path builtPack() { return fs::path(OSTREVALE_BINARY_DIR) / "data"; }
+fs::path builtPack() { return testsupport::packFolder(); }
 
 // The string literals of a C++ source, comments skipped.
 std::vector<std::string> stringLiterals(const std::string& text) {
@@ -66,7 +67,7 @@ TEST(PictureNames, ListExpandsPatternsOverTheirRanges) {
 }
 
 TEST(PictureNames, EveryPictureTheGameNamesIsInTheBuiltPack) {
-    if (!fs::exists(builtPack() / "vx99.vxk")) GTEST_SKIP() << "no data pack in " << builtPack();
+    ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
     const std::set<std::string> offered = picturesIn(builtPack());
     const std::vector<int> roles = rolePicturesIn(builtPack());
     const std::vector<ListedPicture> list = pictureList();

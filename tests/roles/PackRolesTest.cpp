@@ -3,11 +3,11 @@
 // every effect has its four pictures, and one general of the pack strikes
 // with an effect on the battlefield.
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Scene.h"
@@ -20,14 +20,12 @@
 
 namespace {
 
-const std::string kPack = std::string(OSTREVALE_BINARY_DIR) + "/data";
-
 class PackRoles : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        if (!std::filesystem::exists(kPack + "/vx99.vxk")) GTEST_SKIP() << "no data pack in " << kPack;
-        engine::FileSystem::getInstance()->setDataFolder(kPack);
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+        engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
         VxFunc::initStatic();
     }
 };

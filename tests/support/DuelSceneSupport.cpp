@@ -1,7 +1,6 @@
 // The duel tests' data pack, army, frames and scripted player.
 #include "support/DuelSceneSupport.h"
 
-#include <filesystem>
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -17,12 +16,12 @@
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxMsg.h"
+#include "support/DataPack.h"
 
 namespace dueltest {
 
 namespace {
 
-const std::string kPack = std::string(OSTREVALE_BINARY_DIR) + "/data";
 constexpr double kFrame = 1.0 / 60;
 
 void stepFrame() {
@@ -45,8 +44,8 @@ PopMsgLayer* topDialog() {
 
 void DuelSceneTest::SetUp() {
     CoreTest::SetUp();
-    if (!std::filesystem::exists(kPack + "/vx99.vxk")) GTEST_SKIP() << "no data pack in " << kPack;
-    engine::FileSystem::getInstance()->setDataFolder(kPack);
+    ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+    engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
     auto transport = std::make_unique<engine::MemoryHttpTransport>();
     http = transport.get();
     engine::HttpClient::getInstance()->setTransport(std::move(transport));

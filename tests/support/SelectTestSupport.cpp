@@ -1,7 +1,6 @@
 // The pack, the roles, the transport and the driver for the selection tests.
 #include "support/SelectTestSupport.h"
 
-#include <filesystem>
 #include <sstream>
 
 #include "engine/Director.h"
@@ -16,21 +15,14 @@
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/select/VxSelectRole.h"
 #include "host/desktop/ScriptDriver.h"
+#include "support/DataPack.h"
 
 namespace selecttest {
 
-namespace fs = std::filesystem;
-
-namespace {
-fs::path pack() {
-    return fs::path(OSTREVALE_BINARY_DIR) / "data";
-}
-}  // namespace
-
 void PackTest::SetUp() {
     coretest::CoreTest::SetUp();
-    if (!fs::exists(pack() / "vx99.vxk")) GTEST_SKIP() << "no data pack in " << pack();
-    engine::FileSystem::getInstance()->setDataFolder(pack().string());
+    ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+    engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
     auto transport = std::make_unique<engine::MemoryHttpTransport>();
     http = transport.get();
     engine::HttpClient::getInstance()->setTransport(std::move(transport));

@@ -2,9 +2,8 @@
 // font they name are there and have the sizes the layouts count on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -23,21 +22,18 @@
 namespace uitest {
 namespace {
 
-namespace fs = std::filesystem;
-
 class DataPackTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         coretest::CoreTest::SetUp();
-        if (!fs::exists(pack() / "vx99.vxk")) GTEST_SKIP() << "no data pack in " << pack();
-        engine::FileSystem::getInstance()->setDataFolder(pack().string());
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+        engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
         VxFunc::initStatic();
         engine::Scene* scene = engine::Scene::create();
         owner = engine::Layer::create();
         scene->addChild(owner);
         engine::Director::getInstance()->runWithScene(scene);
     }
-    static fs::path pack() { return fs::path(OSTREVALE_BINARY_DIR) / "data"; }
 
     engine::Layer* owner = nullptr;
 };

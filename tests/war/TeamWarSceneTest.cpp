@@ -4,11 +4,11 @@
 // rewards, report failures, and a war that cannot start.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/HttpClient.h"
@@ -23,16 +23,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-const fs::path kPack = fs::path(OSTREVALE_BINARY_DIR) / "data";
 constexpr const char* kTag = "vx_ko_battlereport";
 
 class TeamWarScene : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        if (!fs::exists(kPack / "vx99.vxk")) GTEST_SKIP() << "no data pack in " << kPack;
-        engine::FileSystem::getInstance()->setDataFolder(kPack.string());
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+        engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
         auto transport = std::make_unique<engine::MemoryHttpTransport>();
         http = transport.get();
         engine::HttpClient::getInstance()->setTransport(std::move(transport));

@@ -3,10 +3,10 @@
 // ends within 20 turns, won only with the enemy side fallen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
 #include "engine/FileSystem.h"
 #include "game/battle/war/WarSimulator.h"
 #include "game/core/Random.h"
@@ -14,14 +14,12 @@
 
 namespace {
 
-const std::string kPack = std::string(OSTREVALE_BINARY_DIR) + "/data";
-
 class WarSimulatorTest : public coretest::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        if (!std::filesystem::exists(kPack + "/vx99.vxk")) GTEST_SKIP() << "no data pack in " << kPack;
-        engine::FileSystem::getInstance()->setDataFolder(kPack);
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+        engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
         VxFunc::initStatic();
         ASSERT_TRUE(simulator.load());
     }
