@@ -49,6 +49,9 @@ struct GlobalState {
     int selectSceneUseKind = 0;
     int selectRoleUseKind = 0;
 
+    // The server base address given at start; empty: the pack's own.
+    std::string serverBase;
+
     // initStatic has run.
     bool staticReady = false;
     // Screen positions, fixed by initStatic; a zero visible size means "not yet".

@@ -231,7 +231,11 @@ public:
     static std::string getDataEnv(int n);
     static std::string getMsgFromEnv(int n);
     static std::string getFontName();
+    // The server base address (environment text 596, or the one the program
+    // was given) followed by environment text n.
     static std::string getUrlVX(int n);
+    // Replaces the pack's server base address for this run; empty: the pack's.
+    static void setServerBase(std::string base);
     static std::string getEnvFileName(int n);
     static std::string getFileNameByLanguage(std::string_view name);
     // Environment text n used as a format, through the type-checked

@@ -1,5 +1,7 @@
 // VxFunc: data-file names, the one table cache, environment texts, the role
 // table lookups and the start-up check of the data files against vx99.vxk.
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/FileSystem.h"
@@ -65,7 +67,12 @@ std::string VxFunc::getFontName() {
 }
 
 std::string VxFunc::getUrlVX(int n) {
-    return getDataEnv(kBaseUrlText) + getDataEnv(n);
+    const std::string& given = state().serverBase;
+    return (given.empty() ? getDataEnv(kBaseUrlText) : given) + getDataEnv(n);
+}
+
+void VxFunc::setServerBase(std::string base) {
+    state().serverBase = std::move(base);
 }
 
 std::string VxFunc::getEnvFileName(int n) {

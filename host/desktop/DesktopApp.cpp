@@ -26,6 +26,7 @@
 #include "game/core/AppDelegate.h"
 #include "game/core/Clock.h"
 #include "game/core/GlobalState.h"
+#include "game/core/VxFunc.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/ScriptDriver.h"
 
@@ -107,6 +108,7 @@ bool DesktopApp::start() {
     engine::SoundEngine::getInstance()->setFileResolver(engine::sdl::SdlSoundBackend::dataFolderResolver());
 
     if (options_.epoch) game::Clock::setFixed(*options_.epoch);
+    VxFunc::setServerBase(options_.serverBase);
 
     engine::Director* director = engine::Director::getInstance();
     const engine::Size frame{static_cast<float>(options_.width), static_cast<float>(options_.height)};

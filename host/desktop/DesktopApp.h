@@ -25,6 +25,7 @@ struct LaunchOptions {
     std::string prefsDir;  // empty: the user's preference folder
     std::string script;    // a driver script to run instead of a player
     std::string screenshotOnExit;
+    std::string serverBase;  // empty: the server address of the data pack
     bool headless = false;
     bool fullscreen = false;
     int width = 960;

@@ -24,6 +24,22 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
 }
 
+// An http or https address with a host and nothing a request line could not
+// carry; the paths the game adds follow a slash.
+bool parseServer(const std::string& text, std::string& base) {
+    const size_t scheme = text.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string name = text.substr(0, scheme);
+    if (name != "http" && name != "https") return false;
+    const std::string rest = text.substr(scheme + 3);
+    if (rest.empty() || rest[0] == '/' || rest[0] == ':') return false;
+    for (const unsigned char c : text) {
+        if (c <= ' ' || c >= 0x7f || c == ',' || c == '"' || c == '\\') return false;
+    }
+    base = text.back() == '/' ? text : text + "/";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +53,8 @@ int main(int argc, char** argv) {
     cli.add_option("--prefs", options.prefsDir, "preference folder (default: the user's)");
     cli.add_flag("--headless", options.headless, "run without a window");
     cli.add_option("--script", options.script, "drive the game with a script file");
+    std::string server;
+    cli.add_option("--server", server, "server base address, for example http://127.0.0.1:8080/ (default: the data pack's)");
     auto* seedOption = cli.add_option("--seed", seed, "seed of the random source");
     auto* timeOption = cli.add_option("--time", epoch, "fix the clock at this epoch second")->check(CLI::NonNegativeNumber);
     cli.add_option("--size", size, "window size WxH (default 960x640)");
@@ -46,6 +64,10 @@ int main(int argc, char** argv) {
 
     if (!size.empty() && !parseSize(size, options.width, options.height)) {
         std::cerr << "ostrevale: --size expects WxH, for example 960x640\n";
+        return 2;
+    }
+    if (!server.empty() && !parseServer(server, options.serverBase)) {
+        std::cerr << "ostrevale: --server expects an http:// or https:// address, for example http://127.0.0.1:8080/\n";
         return 2;
     }
     if (*seedOption) options.seed = seed;

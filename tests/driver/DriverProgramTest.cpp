@@ -1,34 +1,37 @@
 // The desktop program run headless under driver scripts, as CI and demos use it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <httplib.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/Image.h"
+#include "support/DataPack.h"
+#include "support/ProgramSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using testsupport::ProgramRun;
 
 class DriverProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
         dir_ = fs::temp_directory_path() / ("ov-driver-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "prefs");
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
 
     std::string writeScript(const std::string& text) {
         const fs::path path = dir_ / "script.txt";
@@ -36,27 +39,19 @@ protected:
         return path.string();
     }
 
-    // Runs the program with the data pack of this build; stdout and stderr together.
-    ProgramRun runProgram(const std::string& arguments) {
-        const std::string command = std::string(OSTREVALE_BINARY_DIR) + "/host/desktop/ostrevale --headless --data " +
-                                    OSTREVALE_BINARY_DIR + "/data --prefs " + (dir_ / "prefs").string() + " " +
-                                    arguments + " 2>&1";
-        ProgramRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+    // Runs the program with the data pack of this build and this test's preferences.
+    ProgramRun runProgram(std::vector<std::string> arguments, const std::string& server = testsupport::quietServer()) {
+        arguments.insert(arguments.begin(), {"--data", testsupport::packFolder(), "--prefs", (dir_ / "prefs").string()});
+        return testsupport::runOstrevale(arguments, server);
     }
+    ProgramRun runScript(const std::string& script) { return runProgram({"--script", writeScript(script)}); }
 
     fs::path dir_;
 };
 
 TEST_F(DriverProgramTest, AScriptOfMetExpectationsExitsZero) {
     const fs::path shot = dir_ / "title.png";
-    const ProgramRun run = runProgram("--seed 5 --time 1766448000 --script " + writeScript(R"(# a comment line
+    const ProgramRun run = runProgram({"--seed", "5", "--time", "1766448000", "--script", writeScript(R"(# a comment line
 frames 3
 expect-scene 10
 expect-text Version 1.19
@@ -71,7 +66,7 @@ expect-setting DRIVER_KEY 42
 set-time 1766448000
 wait-idle 10
 dump
-screenshot )" + shot.string() + "\n"));
+screenshot )" + shot.string() + "\n")});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("MenuItemImage tag=6001"), std::string::npos) << run.output;
 
@@ -99,14 +94,14 @@ TEST_F(DriverProgramTest, FailuresExitOneNamingTheLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const ProgramRun run = runProgram("--script " + writeScript(c.script));
+        const ProgramRun run = runScript(c.script);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
 }
 
 TEST_F(DriverProgramTest, AMissingScriptExitsOneWithAClearMessage) {
-    const ProgramRun run = runProgram("--script " + (dir_ / "nowhere.txt").string());
+    const ProgramRun run = runProgram({"--script", (dir_ / "nowhere.txt").string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("cannot open script"), std::string::npos) << run.output;
 }
@@ -114,9 +109,39 @@ TEST_F(DriverProgramTest, AMissingScriptExitsOneWithAClearMessage) {
 TEST_F(DriverProgramTest, TheBackKeyOnTheFirstSceneEndsTheProgram) {
     // Without a script the headless program runs until the game ends; Back on
     // the first screen asks, and yes ends it, so the script form checks the same path.
-    const ProgramRun run =
-        runProgram("--script " + writeScript("frames 2\nback\nframes 120\nexpect-text Leave\ntap 1\n"));
+    const ProgramRun run = runScript("frames 2\nback\nframes 120\nexpect-text Leave\ntap 1\n");
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(DriverProgramTest, RequestsGoToTheServerGivenOnTheCommandLine) {
+    httplib::Server server;
+    std::mutex lock;
+    std::vector<std::string> paths;
+    server.Post(".*", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard<std::mutex> hold(lock);
+        paths.push_back(request.path);
+        response.set_content("", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&server] { server.listen_after_bind(); });
+    const ProgramRun run = runProgram({"--script", writeScript("frames 3\nwait-idle 600\nframes 2\n")},
+                                      "http://127.0.0.1:" + std::to_string(port));
+    server.stop();
+    listening.join();
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::lock_guard<std::mutex> hold(lock);
+    ASSERT_FALSE(paths.empty()) << run.output;
+    EXPECT_EQ(paths.front(), "/vx/chk_ver");  // the slash after the address is added
+}
+
+TEST_F(DriverProgramTest, AServerAddressThatIsNotHttpIsRefused) {
+    for (const char* address : {"ftp://127.0.0.1/", "127.0.0.1:8080", "http://", "http://host name/", "http://a,b/"}) {
+        SCOPED_TRACE(address);
+        const ProgramRun run = runProgram({"--script", writeScript("frames 1\n")}, address);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.output.find("--server expects an http:// or https:// address"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class StartProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (packFolder().empty()) GTEST_SKIP() << "no data pack in " << OSTREVALE_BINARY_DIR;
+        ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
         dir_ = fs::temp_directory_path() / ("ov-start-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
@@ -32,7 +32,7 @@ protected:
 
     // One run of the program with this test's preference folder: the save
     // carries over from run to run.
-    ProgramRun run(const std::string& script, const std::string& dataDir = packFolder()) {
+    ProgramRun run(const std::string& script, const std::string& dataDir = testsupport::packFolder()) {
         return runProgram((dir_ / "prefs").string(), script, dataDir);
     }
 

@@ -1,11 +1,8 @@
 // Running vxtool and reading packs for the pack tests.
 #include "support/PackTestSupport.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -13,6 +10,7 @@
 #include <sstream>
 
 #include "engine/PropertyList.h"
+#include "support/ProgramSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;
@@ -21,31 +19,8 @@ std::string sourceDir() { return OSTREVALE_SOURCE_DIR; }
 std::string vxtoolPath() { return std::string(OSTREVALE_BINARY_DIR) + "/tools/vxtool"; }
 
 ToolRun runVxtool(const std::vector<std::string>& args) {
-    ToolRun run;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<std::string> words = {vxtoolPath()};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::array<char, 4096> buf{};
-    ssize_t n;
-    while ((n = read(pipeFds[0], buf.data(), buf.size())) > 0) run.output.append(buf.data(), static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    testsupport::ProgramRun run = testsupport::runCommand(vxtoolPath(), args);
+    return {run.status, std::move(run.output)};
 }
 
 ScratchDir::ScratchDir(const std::string& tag) {

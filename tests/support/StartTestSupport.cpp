@@ -1,10 +1,6 @@
 // The pack-backed fixture of the title and stage-list tests.
 #include "support/StartTestSupport.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,11 +20,6 @@
 
 namespace starttest {
 
-std::string packFolder() {
-    const std::filesystem::path pack = std::filesystem::path(OSTREVALE_BINARY_DIR) / "data";
-    return std::filesystem::exists(pack / "vx99.vxk") ? pack.string() : std::string();
-}
-
 std::string answerBody(const std::vector<std::string>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) line += (i ? "^" : "") + fields[i];
@@ -39,9 +30,10 @@ std::string answerBody(const std::vector<std::string>& fields) {
 DamagedPack::DamagedPack(const std::string& damagedFile) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "ov-start-XXXXXX").string();
-    if (packFolder().empty() || !mkdtemp(pattern.data())) return;
+    if (!mkdtemp(pattern.data())) return;
     path_ = pattern;
-    for (const auto& entry : fs::directory_iterator(packFolder())) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(testsupport::packFolder(), error)) {
         const fs::path to = fs::path(path_) / entry.path().filename();
         if (entry.path().filename() != damagedFile) {
             fs::create_symlink(entry.path(), to);
@@ -62,25 +54,14 @@ DamagedPack::~DamagedPack() {
 ProgramRun runProgram(const std::string& prefsDir, const std::string& script, const std::string& dataDir) {
     const std::filesystem::path scriptFile = std::filesystem::path(prefsDir) / "script.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command =
-        std::string(OSTREVALE_BINARY_DIR) + "/host/desktop/ostrevale --headless --data " + dataDir +
-        " --prefs " + prefsDir + " --seed 5 --time 1766448000 --script " + scriptFile.string() + " 2>&1";
-    ProgramRun out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        out.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    return testsupport::runOstrevale({"--data", dataDir, "--prefs", prefsDir, "--seed", "5", "--time", "1766448000",
+                                      "--script", scriptFile.string()});
 }
 
 void PackTest::SetUp() {
     coretest::CoreTest::SetUp();
-    const std::string pack = packFolder();
-    if (pack.empty()) GTEST_SKIP() << "no data pack in " << OSTREVALE_BINARY_DIR;
-    engine::FileSystem::getInstance()->setDataFolder(pack);
+    ASSERT_NO_FATAL_FAILURE(testsupport::requirePack());
+    engine::FileSystem::getInstance()->setDataFolder(testsupport::packFolder());
     auto transport = std::make_unique<engine::MemoryHttpTransport>();
     memory = transport.get();
     engine::HttpClient::getInstance()->setTransport(std::move(transport));

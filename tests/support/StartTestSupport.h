@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "support/CoreTestSupport.h"
+#include "support/DataPack.h"
+#include "support/ProgramSupport.h"
 #include "engine/MemoryHttpTransport.h"
 
 namespace engine {
@@ -18,9 +20,6 @@ class Scene;
 class PopMsgLayer;
 
 namespace starttest {
-
-// The data pack this build made, or empty when there is none.
-std::string packFolder();
 
 // A version-check answer body: the fields joined by "^", scrambled and
 // Base64-encoded as the server sends them.
@@ -41,14 +40,11 @@ private:
     std::string path_;
 };
 
-// One run of the program, headless, with a preference folder and a script;
-// stdout and stderr together.
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+// One run of the program, headless, with a preference folder and a script,
+// the seed and the clock fixed; stdout and stderr together.
+using testsupport::ProgramRun;
 ProgramRun runProgram(const std::string& prefsDir, const std::string& script,
-                      const std::string& dataDir = packFolder());
+                      const std::string& dataDir = testsupport::packFolder());
 
 class PackTest : public coretest::CoreTest {
 protected:
