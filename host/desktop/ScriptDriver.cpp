@@ -1,6 +1,7 @@
 // Script commands and the scene-tree queries they use.
 #include "host/desktop/ScriptDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,8 @@
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
@@ -47,14 +50,22 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-bool parseFloat(const std::string& text, float& out) {
+template <typename T>
+bool parseReal(const std::string& text, T& out) {
     try {
         size_t used = 0;
-        out = std::stof(text, &used);
-        return used == text.size();
+        out = static_cast<T>(std::stod(text, &used));
+        return !text.empty() && used == text.size();
     } catch (...) {
         return false;
     }
+}
+
+bool parseBool(const std::string& text, bool& out) {
+    if (text == "1" || text == "true") out = true;
+    else if (text == "0" || text == "false") out = false;
+    else return false;
+    return true;
 }
 
 // Parent first, then the children in z order: a later visit is drawn on top
@@ -124,6 +135,47 @@ bool ScriptDriver::tapAt(float x, float y) {
     return true;
 }
 
+bool ScriptDriver::tapOnly(const std::vector<engine::MenuItem*>& items, const std::string& what) {
+    if (items.empty()) return fail("no visible menu item " + what);
+    if (items.size() > 1) {
+        std::ostringstream names;
+        for (const engine::MenuItem* item : items) {
+            const engine::Size size = item->getContentSize();
+            const engine::Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
+            names << "; " << item->getClassName() << " tag=" << item->getTag() << " at (" << centre.x << ","
+                  << centre.y << ")";
+            for (const std::string& caption : captionsOf(item)) names << " \"" << caption << "\"";
+        }
+        return fail(std::to_string(items.size()) + " visible menu items " + what + names.str());
+    }
+    const engine::Size size = items[0]->getContentSize();
+    const engine::Vec2 centre = items[0]->convertToWorldSpace({size.width / 2, size.height / 2});
+    return tapAt(centre.x, centre.y);
+}
+
+bool ScriptDriver::setSetting(const std::string& key, const std::string& value) {
+    SettingsStore& store = *context_.settings;
+    const auto type = store.typeOf(key);
+    bool ok = false;
+    if (!type || type == SettingsStore::Type::Int) {
+        int32_t number = 0;
+        if (parseNumber(value, number)) ok = store.setInt(key, number);
+        else if (!type) ok = store.setString(key, value);  // a new key takes a text as it is
+        else return fail(key + " holds a whole number, not \"" + value + "\"");
+    } else if (type == SettingsStore::Type::Double) {
+        double number = 0;
+        if (!parseReal(value, number)) return fail(key + " holds a number, not \"" + value + "\"");
+        ok = store.setDouble(key, number);
+    } else if (type == SettingsStore::Type::Bool) {
+        bool flag = false;
+        if (!parseBool(value, flag)) return fail(key + " holds 0 or 1, not \"" + value + "\"");
+        ok = store.setBool(key, flag);
+    } else {
+        ok = store.setString(key, value);
+    }
+    return ok || fail("could not store the value");
+}
+
 bool ScriptDriver::runLine(const std::string& rawLine) {
     std::string command;
     std::string rest;
@@ -152,16 +204,21 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
     if (command == "tap") {
         int tag = 0;
         if (args.size() != 1 || !parseNumber(args[0], tag)) return fail("expects a tag");
-        engine::MenuItem* item = findMenuItem(tag);
-        if (!item) return fail("no visible menu item with tag " + args[0]);
-        const engine::Size size = item->getContentSize();
-        const engine::Vec2 centre = item->convertToWorldSpace({size.width / 2, size.height / 2});
-        return tapAt(centre.x, centre.y);
+        return tapOnly(topMenuItems([tag](const engine::MenuItem& item) { return item.getTag() == tag; }),
+                       "with tag " + args[0]);
+    }
+    if (command == "tap-text") {
+        if (rest.empty()) return fail("expects a text");
+        return tapOnly(topMenuItems([&rest](const engine::MenuItem& item) {
+                           const std::vector<std::string> captions = captionsOf(&item);
+                           return std::find(captions.begin(), captions.end(), rest) != captions.end();
+                       }),
+                       "showing \"" + rest + "\"");
     }
     if (command == "touch") {
         float x = 0;
         float y = 0;
-        if (args.size() != 2 || !parseFloat(args[0], x) || !parseFloat(args[1], y))
+        if (args.size() != 2 || !parseReal(args[0], x) || !parseReal(args[1], y))
             return fail("expects X Y in design units");
         return tapAt(x, y);
     }
@@ -209,22 +266,9 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
         const std::string& key = args[0];
         const size_t valueStart = rest.find(key) + key.size();
         std::string value = valueStart < rest.size() ? rest.substr(valueStart + 1) : std::string();
+        if (command == "set-setting") return setSetting(key, value);
         SettingsStore& store = *context_.settings;
         const auto type = store.typeOf(key);
-        if (command == "set-setting") {
-            int32_t number = 0;
-            bool ok = false;
-            if (type == SettingsStore::Type::String || (!type && !parseNumber(value, number)))
-                ok = store.setString(key, value);
-            else if (type == SettingsStore::Type::Bool)
-                ok = store.setBool(key, value == "1" || value == "true");
-            else if (type == SettingsStore::Type::Double)
-                ok = store.setDouble(key, std::stod(value.empty() ? "0" : value));
-            else if (parseNumber(value, number))
-                ok = store.setInt(key, number);
-            if (!ok) return fail("could not store the value");
-            return true;
-        }
         std::string actual;
         if (!type) return fail("no such setting");
         switch (*type) {
@@ -243,6 +287,11 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
             case SettingsStore::Type::String: actual = store.getString(key); break;
         }
         if (actual != value) return fail("setting is \"" + actual + "\"");
+        return true;
+    }
+    if (command == "expect-end") {
+        if (!args.empty()) return fail("takes no argument");
+        if (!director->hasEnded()) return fail("the game is still running");
         return true;
     }
     if (command == "set-time") {
@@ -268,6 +317,42 @@ std::string ScriptDriver::dumpTree(const engine::Node* root) {
     std::ostringstream out;
     if (root) dumpNode(root, 0, out);
     return out.str();
+}
+
+std::vector<engine::MenuItem*> ScriptDriver::topMenuItems(const std::function<bool(const engine::MenuItem&)>& test) {
+    std::vector<engine::MenuItem*> found;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return found;
+    walkDrawOrder(scene, true, [&](engine::Node* node, bool visible) {
+        auto* item = dynamic_cast<engine::MenuItem*>(node);
+        if (item && visible && test(*item)) found.push_back(item);
+    });
+    if (found.empty()) return found;
+    // The layer that takes the item's touches before anything below it
+    // (menus swallow only the touches on their own items).
+    auto owner = [](const engine::Node* node) {
+        for (node = node->getParent(); node != nullptr; node = node->getParent()) {
+            const auto* layer = dynamic_cast<const engine::Layer*>(node);
+            if (layer && !dynamic_cast<const engine::Menu*>(node) && layer->isTouchEnabled() &&
+                layer->isSwallowsTouches())
+                return node;
+        }
+        return node;
+    };
+    const engine::Node* top = owner(found.back());
+    std::erase_if(found, [&](const engine::MenuItem* item) { return owner(item) != top; });
+    return found;
+}
+
+std::vector<std::string> ScriptDriver::captionsOf(const engine::Node* item) {
+    std::vector<std::string> out;
+    if (!item->isVisible()) return out;
+    if (std::string text = textOf(item); !text.empty()) out.push_back(std::move(text));
+    for (const engine::Node* child : item->getChildren()) {
+        std::vector<std::string> below = captionsOf(child);
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
 }
 
 engine::MenuItem* ScriptDriver::findMenuItem(int tag) {

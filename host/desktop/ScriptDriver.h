@@ -51,12 +51,22 @@ public:
     static std::string dumpTree(const engine::Node* root);
     // The topmost visible menu item with the tag in the running scene, or null.
     static engine::MenuItem* findMenuItem(int tag);
+    // The topmost visible menu item of the running scene that passes the
+    // test, and every other one that passes it on the same touch-swallowing
+    // layer (dialog, panel or the scene itself): what a tap would hit and
+    // what it could be mistaken for. In drawing order, the topmost last.
+    static std::vector<engine::MenuItem*> topMenuItems(const std::function<bool(const engine::MenuItem&)>& test);
+    // The texts an item shows: its own and its visible labels' texts.
+    static std::vector<std::string> captionsOf(const engine::Node* item);
     // True when some visible label in the running scene contains the text.
     static bool sceneShowsText(const std::string& text);
 
 private:
     bool fail(const std::string& message);
     bool tapAt(float x, float y);
+    // Taps the one item; fails naming every item when there are several.
+    bool tapOnly(const std::vector<engine::MenuItem*>& items, const std::string& what);
+    bool setSetting(const std::string& key, const std::string& value);
 
     DriverContext context_;
     std::string error_;

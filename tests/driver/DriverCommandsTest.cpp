@@ -1,7 +1,9 @@
 // Driver commands in-process on a small scene: real touches through the
 // dispatch, so a modal layer over a menu swallows a tap as it does for a player.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "engine/Director.h"
@@ -12,6 +14,7 @@
 #include "engine/MenuItemLabel.h"
 #include "engine/Scene.h"
 #include "host/desktop/ScriptDriver.h"
+#include "host/desktop/SettingsStore.h"
 
 namespace {
 
@@ -46,13 +49,23 @@ protected:
     }
     void TearDown() override { engine::Director::resetForTests(); }
 
-    bool run(const std::string& script) {
+    bool run(const std::string& script, host::SettingsStore* settings = nullptr) {
         host::DriverContext context;
+        context.settings = settings;
         context.runFrame = [] { engine::Director::getInstance()->step(1.0 / 60); };
         context.sceneNumber = [] { return 30; };
         driver_ = std::make_unique<host::ScriptDriver>(context);
         std::istringstream in(script);
         return driver_->run(in);
+    }
+
+    // A menu item on the scene showing the text, tapped into taps_.
+    void addItem(int tag, const char* text, float x, float y) {
+        auto* item = engine::MenuItemLabel::create(engine::Label::create(text, kFont, 20),
+                                                    [this](engine::Ref*) { ++taps_; });
+        item->setTag(tag);
+        item->setPosition(x, y);
+        scene_->addChild(engine::Menu::create(item), 3);
     }
 
     engine::Scene* scene_ = nullptr;
@@ -95,6 +108,82 @@ TEST_F(DriverCommandsTest, ExpectTextSeesOnlyVisibleLabelsAndDumpShowsTheTree) {
         << driver_->lastDump();
     scene_->getChildByTag(50)->setVisible(false);
     EXPECT_FALSE(run("expect-text Ready\n"));
+}
+
+TEST_F(DriverCommandsTest, ATagOnSeveralItemsFailsNamingThemUnlessADialogHoldsTheTopOne) {
+    addItem(7, "Join team", 400, 40);
+    EXPECT_FALSE(run("tap 7\n"));
+    const std::string& error = driver_->error();
+    EXPECT_NE(error.find("2 visible menu items with tag 7"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Go\""), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Join team\""), std::string::npos) << error;
+    EXPECT_EQ(taps_, 0);
+
+    // A dialog over the scene takes every touch: its own button is the one meant.
+    auto* modal = engine::createAutoreleased<ModalLayer>();
+    modal->setSwallowsTouches(true);
+    modal->setTouchEnabled(true);
+    scene_->addChild(modal, 10);
+    int dialogTaps = 0;
+    auto* ok = engine::MenuItemLabel::create(engine::Label::create("OK", kFont, 20),
+                                              [&dialogTaps](engine::Ref*) { ++dialogTaps; });
+    ok->setTag(7);
+    ok->setPosition(240, 250);
+    modal->addChild(engine::Menu::create(ok));
+    EXPECT_TRUE(run("tap 7\n")) << driver_->error();
+    EXPECT_EQ(dialogTaps, 1);
+    EXPECT_EQ(taps_, 0);
+}
+
+TEST_F(DriverCommandsTest, TapTextTapsTheItemShowingTheText) {
+    addItem(8, "Join team", 400, 40);
+    EXPECT_TRUE(run("tap-text Join team\ntap-text Go\n")) << driver_->error();
+    EXPECT_EQ(taps_, 2);
+
+    EXPECT_FALSE(run("tap-text Join\n"));  // a whole label, not a part of one
+    EXPECT_NE(driver_->error().find("no visible menu item showing \"Join\""), std::string::npos) << driver_->error();
+    addItem(9, "Go", 400, 280);
+    EXPECT_FALSE(run("tap-text Go\n"));
+    EXPECT_NE(driver_->error().find("2 visible menu items showing \"Go\""), std::string::npos) << driver_->error();
+    EXPECT_EQ(taps_, 2);
+}
+
+TEST_F(DriverCommandsTest, SetSettingRefusesAValueItsKeyCannotHold) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("ov-driver-settings-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        host::SettingsStore store(file.string());
+        ASSERT_TRUE(store.setInt("COUNT", 3));
+        ASSERT_TRUE(store.setDouble("RATE", 0.5));
+        ASSERT_TRUE(store.setBool("MUSIC", true));
+        const struct {
+            const char* line;
+            const char* message;  // null: the line passes
+        } cases[] = {
+            {"set-setting COUNT many", "COUNT holds a whole number, not \"many\""},
+            {"set-setting COUNT 99999999999", "COUNT holds a whole number"},
+            {"set-setting RATE fast", "RATE holds a number, not \"fast\""},
+            {"set-setting RATE ", "RATE holds a number, not \"\""},
+            {"set-setting MUSIC maybe", "MUSIC holds 0 or 1, not \"maybe\""},
+            {"set-setting COUNT 12", nullptr},
+            {"set-setting RATE 1.25", nullptr},
+            {"set-setting MUSIC false", nullptr},
+            {"set-setting NAME Cao Cao", nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.line);
+            EXPECT_EQ(run(std::string(c.line) + "\n", &store), c.message == nullptr);
+            if (c.message) {
+                EXPECT_NE(driver_->error().find(c.message), std::string::npos) << driver_->error();
+            }
+        }
+        EXPECT_EQ(store.getInt("COUNT"), 12);
+        EXPECT_DOUBLE_EQ(store.getDouble("RATE"), 1.25);
+        EXPECT_FALSE(store.getBool("MUSIC"));
+        EXPECT_EQ(store.getString("NAME"), "Cao Cao");
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -109,8 +109,12 @@ TEST_F(DriverProgramTest, AMissingScriptExitsOneWithAClearMessage) {
 TEST_F(DriverProgramTest, TheBackKeyOnTheFirstSceneEndsTheProgram) {
     // Without a script the headless program runs until the game ends; Back on
     // the first screen asks, and yes ends it, so the script form checks the same path.
-    const ProgramRun run = runScript("frames 2\nback\nframes 120\nexpect-text Leave\ntap 1\n");
-    EXPECT_EQ(run.status, 0) << run.output;
+    const ProgramRun left = runScript("frames 2\nback\nframes 120\nexpect-text Leave\ntap 1\nexpect-end\n");
+    EXPECT_EQ(left.status, 0) << left.output;
+    // Only the answer ends it: the question alone leaves the game running.
+    const ProgramRun asked = runScript("frames 2\nback\nframes 120\nexpect-end\n");
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_NE(asked.output.find("line 4: expect-end: the game is still running"), std::string::npos) << asked.output;
 }
 
 TEST_F(DriverProgramTest, RequestsGoToTheServerGivenOnTheCommandLine) {

@@ -53,7 +53,7 @@ TEST_F(PropertyTest, FiveRolesInTheListHideItsButtonExceptInTheReserve) {
     VxFunc::setGInt(GInt::ListCount, 4);
     VxProperty* p = open(7);
     ASSERT_TRUE(p->getButton(VxProperty::kListTag)->isVisible());
-    ASSERT_TRUE(drive("expect-text " + env(459) + "\nexpect-text " + env(582) + "\ntap 8\n")) << driverError;
+    ASSERT_TRUE(drive("expect-text " + env(459) + "\nexpect-text " + env(582) + "\ntap-text " + env(459) + "\n")) << driverError;
     EXPECT_EQ(results, std::vector<int>{VxProperty::kListTag});
 }
 
@@ -92,7 +92,7 @@ TEST_F(PropertyTest, APieceChosenFromTheEquipmentListIsWornAndCounted) {
     VxFunc::readEquListFromSync("1_1_1_Iron Sword_eq001.png_0",
                                 "501_1_3_0_0_0_8_0_0_0_0_0_0_0_20_0#502_1_5_0_0_0_8_0_0_0_0_0_0_0_20_0");
     VxProperty* p = open(4);
-    ASSERT_TRUE(drive("tap 13\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(987) + "\n")) << driverError;
     // The list itself is a later screen: its slot is opened by hand here.
     p->getSlotButton(1)->setEnabled(true);
     ASSERT_TRUE(drive("tap 5001\n")) << driverError;
@@ -156,13 +156,13 @@ TEST_F(PropertyTest, TabsShowOnePanelEach) {
     EXPECT_TRUE(visible(p->getProfileView()));
     EXPECT_FALSE(visible(p->getSlotButton(0)));
 
-    ASSERT_TRUE(drive("tap 13\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(987) + "\n")) << driverError;
     EXPECT_EQ(p->getCurrentTab(), 2);
     EXPECT_FALSE(visible(p->getProfileView()));
     EXPECT_TRUE(visible(p->getSlotButton(3)));
     EXPECT_TRUE(visible(p->getBigHead()));
     EXPECT_FALSE(p->getButton(VxProperty::kTabEqu)->isEnabled());
-    ASSERT_TRUE(drive("tap 11\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(985) + "\n")) << driverError;
     EXPECT_TRUE(visible(p->getProfileView()));
     EXPECT_FALSE(visible(p->getBigHead()));
 
@@ -207,13 +207,13 @@ TEST_F(PropertyTest, ResetGivesTheRoleItsStartingRecord) {
 
     VxProperty* p = open(3, 2);
     // Declining changes nothing.
-    ASSERT_TRUE(drive("tap 10\nframes 400\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(582) + "\nframes 400\n")) << driverError;
     ASSERT_NE(scene->getChildByTag(VxProperty::kResetPopupTag), nullptr);
     ASSERT_TRUE(drive("expect-text " + env(583).substr(0, 10) + "\ntap 0\n")) << driverError;
     EXPECT_EQ(record.getValueByName("m_nLevel"), 30);
     EXPECT_TRUE(results.empty());
 
-    ASSERT_TRUE(drive("tap 10\nframes 400\ntap 1\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(582) + "\nframes 400\ntap 1\n")) << driverError;
     EXPECT_EQ(results, std::vector<int>{VxProperty::kResetResult});
     EXPECT_EQ(p->getParent(), nullptr);
     // The starting values are the roles table's row of the old ID.

@@ -30,7 +30,7 @@ protected:
     VxProperty* openTools(const std::string& tools, int mode = 2) {
         answer("vx_ko_mytools", tools);
         VxProperty* p = open(mode);
-        EXPECT_TRUE(drive("tap 12\n")) << driverError;
+        EXPECT_TRUE(drive("tap-text " + env(986) + "\n")) << driverError;
         return p;
     }
     std::string status() const { return layer->getStatusLabel()->getString(); }
@@ -88,7 +88,7 @@ TEST_F(ToolsTest, ListFailuresShowWhatIsHeld) {
     ASSERT_FALSE(role->m_bKami);
     http->clearAnswers();
     answer("vx_ko_mytools", "8007^Divine roles take no tools.^1");
-    ASSERT_TRUE(drive("tap 11\ntap 12\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(985) + "\ntap-text " + env(986) + "\n")) << driverError;
     EXPECT_EQ(status(), "Divine roles take no tools.");
     EXPECT_TRUE(role->m_bKami);
     EXPECT_EQ(VxKami::isKami(1), 1);
@@ -96,7 +96,7 @@ TEST_F(ToolsTest, ListFailuresShowWhatIsHeld) {
 
     http->clearAnswers();
     answer("vx_ko_mytools", "0^^^3");
-    ASSERT_TRUE(drive("tap 11\ntap 12\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(985) + "\ntap-text " + env(986) + "\n")) << driverError;
     EXPECT_EQ(status(), env(487));
 }
 

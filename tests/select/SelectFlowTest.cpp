@@ -47,10 +47,10 @@ TEST_F(SelectFlow, FromTheStageListIntoTheDuel) {
               // Liu Bei and Guan Yu join through the property layer.
               "tap 7001\n"
               "frames 31\n"
-              "tap 8\n"
+              "tap-text " + env(381) + "\n"
               "tap 7001\n"
               "frames 31\n"
-              "tap 8\n"
+              "tap-text " + env(381) + "\n"
               "expect-text " +
               G_aRoleData[1]->getName() +
               "\n"

@@ -317,7 +317,7 @@ TEST_F(SelectRequests, TheDefenceListPaysItsOldWorkers) {
     const int fame2 = G_aRoleData[1]->getValueByName("m_nMingSheng");
     answer("vx_ko_savelist", "0^^^^^^^^^^25^3");
     SelectScene* s = openSelect(1);
-    ASSERT_TRUE(drive("tap 6002\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+    ASSERT_TRUE(drive("tap 6002\nframes 31\ntap-text " + env(382) + "\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(koVxEvn.getStringForKey("VxDefenceList"), "1");
     // Both roles of the old list earned the reward, and the records were saved.
     EXPECT_EQ(G_aRoleData[0]->getValueByName("m_nExp"), exp1 + 25);
@@ -340,7 +340,7 @@ TEST_F(SelectRequests, NoRewardForANewListOrForTheBattleList) {
     const int exp1 = G_aRoleData[0]->getValueByName("m_nExp");
     answer("vx_ko_savelist", "0^^^^^^^^^^25^3");
     SelectScene* defence = openSelect(1);
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(457) + "\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(koVxEvn.getStringForKey("VxDefenceList"), "1");
     EXPECT_FALSE(defence->isDialogOpen());
     EXPECT_EQ(G_aRoleData[0]->getValueByName("m_nExp"), exp1);
@@ -370,11 +370,12 @@ TEST_F(SelectRequests, RefusedOrLostSavesChangeNothing) {
         const char* answer;  // null: no answer at all
         int kind;
         std::string shown;
+        int listButton;  // the text on the property layer's list button
     } cases[] = {
-        {"4^Too many", 2, "Too many"},
-        {"0^^^", 4, env(508)},
-        {nullptr, 1, env(224)},
-        {"7^Somewhere else", 12, "Somewhere else"},  // a plain refusal on the province path
+        {"4^Too many", 2, "Too many", 381},
+        {"0^^^", 4, env(508), 459},
+        {nullptr, 1, env(224), 457},
+        {"7^Somewhere else", 12, "Somewhere else", 381},  // a plain refusal on the province path
     };
     for (const auto& c : cases) {
         http->clearAnswers();
@@ -383,7 +384,8 @@ TEST_F(SelectRequests, RefusedOrLostSavesChangeNothing) {
         else
             fail("vx_ko_savelist");
         SelectScene* s = openSelect(c.kind);
-        ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+        ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(c.listButton) + "\ntap 9997\nframes 1\n"))
+            << driverError;
         EXPECT_EQ(status(s), c.shown) << c.kind;
         EXPECT_EQ(koVxEvn.getStringForKey(SelectScene::listKeyOf(c.kind)), "") << c.kind;
         EXPECT_TRUE(s->getMenu()->isEnabled());
@@ -394,7 +396,7 @@ TEST_F(SelectRequests, RefusedOrLostSavesChangeNothing) {
 TEST_F(SelectRequests, ALockedProvinceSaysSoAndKeepsConfirmOff) {
     answer("vx_ko_savelist", "8013^The province is at war.");
     SelectScene* s = openSelect(71);
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(457) + "\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(status(s), "");
     EXPECT_TRUE(s->isDialogOpen());
     ASSERT_TRUE(drive("frames 30\nexpect-text The province is at war.\ntap 1\n")) << driverError;
@@ -402,7 +404,7 @@ TEST_F(SelectRequests, ALockedProvinceSaysSoAndKeepsConfirmOff) {
     EXPECT_FALSE(s->getItem(SelectScene::kConfirmTag)->isEnabled());
     EXPECT_TRUE(s->getItem(SelectScene::kBackTag)->isEnabled());
     // It stays off through later presses.
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 9\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(51) + "\n")) << driverError;
     EXPECT_FALSE(s->getItem(SelectScene::kConfirmTag)->isEnabled());
     EXPECT_EQ(koVxEvn.getStringForKey("VX_ZHOU_DEF_7"), "");
 }
@@ -410,7 +412,7 @@ TEST_F(SelectRequests, ALockedProvinceSaysSoAndKeepsConfirmOff) {
 TEST_F(SelectRequests, ASavedProvinceListNamesItsProvince) {
     answer("vx_ko_savelist", "0^^^^^^^^^^0^0");
     openSelect(92);
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(381) + "\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(koVxEvn.getStringForKey("VX_ZHOU_ATT_9"), "1");
     EXPECT_EQ(VxFunc::getGInt(GInt::Province), 9);
 }

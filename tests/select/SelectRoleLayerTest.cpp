@@ -61,7 +61,9 @@ TEST_F(SelectRoleLayer, ASavedProvinceListIsReportedBySide) {
         EXPECT_EQ(layer->getScale(), 0);
         frames(31);
         EXPECT_EQ(layer->getScale(), 1);
-        ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 1\n")) << driverError;
+        // The list button reads "To guard" on the defending side, "Join team" on the attacking one.
+        const std::string listButton = env(kind == 31 ? 457 : 381);
+        ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + listButton + "\ntap 9997\nframes 1\n")) << driverError;
         EXPECT_EQ(reports, std::vector<int>{kind % 10});
         EXPECT_EQ(VxFunc::getGInt(GInt::Province), 3);
         EXPECT_EQ(layer->getParent(), nullptr);
@@ -79,7 +81,7 @@ TEST_F(SelectRoleLayer, TheRewardIsShownBeforeReporting) {
     answer("vx_ko_savelist", "0^^^^^^^^^^40^2");
     VxSelectRole* layer = open(51);
     frames(31);
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\ntap 9997\nframes 31\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(457) + "\ntap 9997\nframes 31\n")) << driverError;
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(layer->isDialogOpen());
     ASSERT_TRUE(drive("tap 1\n")) << driverError;

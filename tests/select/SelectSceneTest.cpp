@@ -82,7 +82,7 @@ TEST_F(SelectScreen, FreeRolesJoinAndLeaveThroughThePropertyLayer) {
     EXPECT_EQ(s->getProperty()->m_nOpenMode, 2);
     EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 0);  // the list was empty
     EXPECT_FALSE(s->getMenu()->isEnabled());
-    ASSERT_TRUE(drive("tap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(381) + "\n")) << driverError;
     EXPECT_EQ(s->getProperty(), nullptr);
     EXPECT_EQ(s->getListText(), "2");
     // Kind 0 keeps every change in the save at once.
@@ -93,13 +93,13 @@ TEST_F(SelectScreen, FreeRolesJoinAndLeaveThroughThePropertyLayer) {
 
     ASSERT_TRUE(drive("tap 7001\nframes 31\n")) << driverError;
     EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 1);
-    ASSERT_TRUE(drive("tap 9\n")) << driverError;  // closed: nothing changes
+    ASSERT_TRUE(drive("tap-text " + env(51) + "\n")) << driverError;  // closed: nothing changes
     EXPECT_EQ(VxFunc::getGInt(GInt::ListCount), 0);
     EXPECT_EQ(s->getListText(), "2");
 
     ASSERT_TRUE(drive("tap 6001\nframes 31\n")) << driverError;
     EXPECT_EQ(s->getProperty()->m_nOpenMode, 3);
-    ASSERT_TRUE(drive("tap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + env(382) + "\n")) << driverError;
     EXPECT_EQ(s->getListText(), "");
     EXPECT_EQ(koVxEvn.getStringForKey("VxBattleList"), "");
     EXPECT_FALSE(enabled(s, 6001));
@@ -119,7 +119,7 @@ TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     koVxEvn.setStringForKey("VxBattleList", "");
     koVxEvn.setStringForKey("VX_SUNCE_LT", "1-2-3-4-5");
     SelectScene* reserve = openSelect(6);
-    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(873) + "\n")) << driverError;
     EXPECT_EQ(reserve->getListText(), "1-2-3-4-5-6");
     // The reserve is stored on confirm only; then the screen goes back.
     EXPECT_EQ(koVxEvn.getStringForKey("VX_SUNCE_LT"), "1-2-3-4-5");
@@ -133,7 +133,7 @@ TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     EXPECT_EQ(reserve->getPage1(), 2);
     EXPECT_EQ(shown(reserve, 6001), name(6));
     // Removing the only role of page 2 steps back to page 1.
-    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap-text " + env(382) + "\n")) << driverError;
     EXPECT_EQ(reserve->getPage1(), 1);
     EXPECT_EQ(reserve->getListText(), "1-2-3-4-5");
 }
@@ -149,7 +149,7 @@ TEST_F(SelectScreen, ProvinceAndWorkListsExcludeEachOther) {
     EXPECT_EQ(province->getListText(), "2");
     EXPECT_EQ(province->getFreeRoles(), (std::vector<int>{1, 4, 5, 6, 7}));
     // The list on screen counts, not the stored one.
-    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap-text " + env(382) + "\n")) << driverError;
     EXPECT_EQ(province->getFreeRoles(), (std::vector<int>{1, 2, 4, 5, 6, 7}));
     EXPECT_EQ(koVxEvn.getStringForKey("VX_ZHOU_DEF_3"), "2");
 }
@@ -195,7 +195,7 @@ TEST_F(SelectScreen, GeneralsWhoRefuseEachOtherCannotBeConfirmed) {
     EXPECT_TRUE(s->getMenu()->isEnabled());
 
     // Guan Yu alone passes; the next press stops the blinking.
-    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap 8\n")) << driverError;
+    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap-text " + env(382) + "\n")) << driverError;
     EXPECT_EQ(s->getStatusLabel()->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(s->getListText(), "1-2");
     ASSERT_TRUE(drive("tap 9997\n")) << driverError;

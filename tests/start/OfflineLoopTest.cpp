@@ -90,7 +90,7 @@ TEST_F(OfflineLoop, FromTheTitleThroughStageOneAndBackAfterARestart) {
     for (int i = 0; i < 3; ++i) {
         run("tap 7001");
         run("frames 40");
-        run("tap 8");
+        run("tap-text " + VxFunc::getDataEnv(381));  // "Join team"
         run("frames 20");
     }
     EXPECT_EQ(koVxEvn.getStringForKey("VxBattleList"), "1-2-3");

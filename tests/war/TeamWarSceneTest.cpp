@@ -208,7 +208,7 @@ TEST_F(TeamWarScene, OrdersMarksCancelAndRestart) {
     // A panel opens the role's property layer; while it is open Back does not ask to leave.
     ASSERT_TRUE(drive("tap 2010\nframes 40\n")) << driverError;
     ASSERT_NE(host::ScriptDriver::findMenuItem(9), nullptr) << "the property layer's close button";
-    ASSERT_TRUE(drive("tap 9\nframes 5\n")) << driverError;
+    ASSERT_TRUE(drive("tap-text " + VxFunc::getDataEnv(81) + "\nframes 5\n")) << driverError;
     EXPECT_EQ(host::ScriptDriver::findMenuItem(9), nullptr);
 
     // Back asks, no stays.
