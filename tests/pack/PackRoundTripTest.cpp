@@ -11,6 +11,7 @@
 #include "engine/BitmapFontData.h"
 #include "engine/Image.h"
 #include "engine/TmxMap.h"
+#include "support/DataPack.h"
 #include "support/PackTestSupport.h"
 
 namespace packtest {
@@ -20,10 +21,8 @@ namespace {
 // The pack the build made in its data folder: the one the game runs on.
 class PackTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(pack() / "vx99.vxk")) << "the build makes the data pack in " << pack();
-    }
-    static fs::path pack() { return fs::path(OSTREVALE_BINARY_DIR) / "data"; }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(testsupport::requirePack()); }
+    static fs::path pack() { return testsupport::packFolder(); }
     // The server address the pack was built with, when one was given.
     static std::string serverOverride() {
         const std::string stamp = readFile(pack() / ".pack-stamp");
