@@ -11,10 +11,11 @@
 #include "game/core/Random.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
-#include "game/scenes/start/StartScene.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/Navigation.h"
 
 AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {
-    if (!firstScene_) firstScene_ = [] { return StartScene::scene(); };
+    if (!firstScene_) firstScene_ = [] { return Navigation::create(SceneId::Start); };
 }
 
 AppDelegate::~AppDelegate() {
@@ -37,6 +38,7 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<unsigned> seed) {
     const game::DesignSize design = game::fitDesignResolution(frame.width, frame.height);
     director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
 
+    GameScenes::registerAll();
     engine::Scene* scene = firstScene_();
     if (!scene) return false;
     scene->setAnchorPoint({0, 0});

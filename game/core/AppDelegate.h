@@ -21,8 +21,9 @@ public:
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
-    // Frame interval, design resolution fitted to the frame, the first scene
-    // anchored at (0, 0), the generator seeded from the clock (or with seed).
+    // Frame interval, design resolution fitted to the frame, every scene into
+    // the navigation table, the first scene anchored at (0, 0), the generator
+    // seeded from the clock (or with seed).
     bool applicationDidFinishLaunching(std::optional<unsigned> seed = std::nullopt);
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,10 @@
 #include "game/data/VxEquData.h"
 #include "game/data/VxEquDataM.h"
 #include "game/data/VxRoleData.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
 
 // The experience-consistency record: running totals that let the server tell
 // earned experience from edited save data. See VxFunc::saveCaningValue.
@@ -48,6 +54,11 @@ struct GlobalState {
     int teamWarState = 0;
     int selectSceneUseKind = 0;
     int selectRoleUseKind = 0;
+    // VxBaseArea::m_time_last: the last army sync; 0 makes the home base sync again.
+    int baseAreaTimeLast = 0;
+
+    // The navigation table: scene key to factory (see Navigation).
+    std::map<int, std::function<engine::Scene*()>> scenes;
 
     // The server base address given at start; empty: the pack's own.
     std::string serverBase;

@@ -6,10 +6,10 @@
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/DataFileNames.h"
 #include "game/data/FileLoadUtil.h"
+#include "game/data/VxDataTable.h"
 #include "game/net/DataDigest.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // record; the field order is also the column order of the roles table.
 #include "game/data/VxRoleData.h"
 
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
+#include "game/data/VxDataTable.h"
 #include "game/net/FieldSplit.h"
 
 namespace {

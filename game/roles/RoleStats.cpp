@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "game/core/Random.h"
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
+#include "game/data/VxDataTable.h"
 #include "game/data/VxKami.h"
 #include "game/data/VxRoleData.h"
 

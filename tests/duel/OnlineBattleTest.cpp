@@ -4,8 +4,9 @@
 // transport: its whole line, good answers, the one retry and the failure.
 #include <gtest/gtest.h>
 
-#include "support/DuelSceneSupport.h"
+#include "engine/Director.h"
 #include "engine/MemoryHttpTransport.h"
+#include "engine/Scene.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/core/GlobalState.h"
@@ -14,6 +15,8 @@
 #include "game/data/VxEnv.h"
 #include "game/net/FieldSplit.h"
 #include "game/roles/Player.h"
+#include "game/scenes/Navigation.h"
+#include "support/DuelSceneSupport.h"
 
 namespace dueltest {
 namespace {
@@ -40,17 +43,17 @@ std::string answerBody(const std::string& line) {
 
 class OnlineBattle : public DuelSceneTest {
 protected:
-    // An online duel goes back to the open lobby, or to the stage list while
-    // the game has no open lobby.
-    static void expectLeftToTheLobby() {
+    // An online duel goes back to the open lobby (a stand-in here).
+    void expectLeftToTheLobby() const {
         EXPECT_EQ(battle(), nullptr);
-        EXPECT_TRUE(nSceneNumNow == SceneNum::kShopsAndLobby || nSceneNumNow == SceneNum::kSelectBattle)
-            << nSceneNumNow;
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), lobby);
     }
 
     void SetUp() override {
         DuelSceneTest::SetUp();
         if (IsSkipped()) return;
+        Navigation::registerScene(SceneId::Lobby, [this] { return lobby = engine::Scene::create(); });
         makeArmy(30);
         VxFunc::setGString(GString::InstallId, "119-7-20231114221320-00042");
         VxFunc::setGString(GString::OpponentKey, "key-wei");
@@ -79,6 +82,8 @@ protected:
         for (const auto& request : http->sent()) lines.push_back(VxFunc::DecodeForHttp(request.bodyText()));
         return lines;
     }
+
+    engine::Scene* lobby = nullptr;
 };
 
 TEST_F(OnlineBattle, TheOpponentsTeamAsTheLobbyHandsItOver) {

@@ -8,11 +8,11 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "game/core/GlobalState.h"
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
+#include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
-#include "game/ui/VxProperty.h"
 #include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxProperty.h"
 #include "host/desktop/ScriptDriver.h"
 #include "property/PropertyTestSupport.h"
 

@@ -9,9 +9,11 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "game/core/GlobalState.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/ui/VxProperty.h"
+#include "host/desktop/ScriptDriver.h"
 #include "support/SelectTestSupport.h"
 
 namespace selecttest {
@@ -123,7 +125,8 @@ TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     EXPECT_EQ(reserve->getListText(), "1-2-3-4-5-6");
     // The reserve is stored on confirm only; then the screen goes back.
     EXPECT_EQ(koVxEvn.getStringForKey("VX_SUNCE_LT"), "1-2-3-4-5");
-    ASSERT_TRUE(drive("tap 9997\n")) << driverError;
+    // Back to the battle centre, which is not available yet: the notice, and the screen stays.
+    ASSERT_TRUE(drive("tap 9997\nexpect-text " + env(1200) + "\ntap 1\n")) << driverError;
     VxEnv saved;
     ASSERT_EQ(saved.readSaveData111(), 0);
     EXPECT_EQ(saved.getStringForKey("VX_SUNCE_LT"), "1-2-3-4-5-6");
@@ -210,11 +213,27 @@ TEST_F(SelectScreen, BackWaitsForThePropertyLayerAndForRequests) {
     EXPECT_TRUE(s->getMenu()->isEnabled());
 
     fail("vx_ko_savelist");
-    ASSERT_TRUE(drive("tap 9997\nback\n")) << driverError;
+    ASSERT_TRUE(drive("tap 9997\nwait-idle 10\n")) << driverError;
     EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
-    ASSERT_TRUE(drive("wait-idle 10\n")) << driverError;
     EXPECT_EQ(s->getStatusLabel()->getString(), env(224));
     EXPECT_TRUE(s->getMenu()->isEnabled());
+}
+
+// The home base, the lobby, the battle centre and the province scene are not
+// part of the game yet: each way out says so, and the screen stays usable.
+TEST_F(SelectScreen, AWayOutNotBuiltYetSaysSoAndStays) {
+    for (int kind : {1, 5, 6, 31}) {
+        SCOPED_TRACE(kind);
+        SelectScene* s = openSelect(kind);
+        ASSERT_TRUE(drive("wait-idle 10\ntap 9999\nexpect-text " + env(1200) + "\n")) << driverError;
+        EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
+        EXPECT_FALSE(s->getMenu()->isEnabled());
+        // Back closes the notice as its button does; it never stacks a second one.
+        ASSERT_TRUE(drive(kind == 1 ? "back\n" : "tap 1\n")) << driverError;
+        EXPECT_FALSE(host::ScriptDriver::sceneShowsText(env(1200)));
+        EXPECT_TRUE(s->getMenu()->isEnabled());
+        EXPECT_EQ(nSceneNumNow, SceneNum::kSelectTeam);
+    }
 }
 
 }  // namespace

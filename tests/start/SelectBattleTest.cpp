@@ -9,8 +9,11 @@
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
+#include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
 #include "support/StartTestSupport.h"
 
 namespace starttest {
@@ -98,9 +101,9 @@ TEST_F(SelectBattleTest, ANewArmyCanPlayOnlyTheFirstStage) {
     EXPECT_TRUE(item(list, SelectBattle::kNextTag)->isEnabled());
     EXPECT_TRUE(item(list, SelectBattle::kBackTag)->isEnabled());
     EXPECT_TRUE(item(list, SelectBattle::kShareTag)->isEnabled());
-    // The settings and the home base come with their own screens.
-    EXPECT_FALSE(item(list, SelectBattle::kSettingsTag)->isEnabled());
-    EXPECT_FALSE(item(list, SelectBattle::kBaseAreaTag)->isEnabled());
+    // The settings and the home base open through the navigation table.
+    EXPECT_TRUE(item(list, SelectBattle::kSettingsTag)->isEnabled());
+    EXPECT_TRUE(item(list, SelectBattle::kBaseAreaTag)->isEnabled());
 
     // A locked card takes no tap; the open one hands its stage on.
     ASSERT_TRUE(tap(6002));
@@ -180,13 +183,63 @@ TEST_F(SelectBattleTest, BackAsksAndNoPutsThePageBackAsItWas) {
     EXPECT_TRUE(list->getStageButton(1)->isEnabled());
     EXPECT_FALSE(list->getStageButton(2)->isEnabled());
     EXPECT_FALSE(item(list, SelectBattle::kPrevTag)->isEnabled());
-    EXPECT_FALSE(item(list, SelectBattle::kSettingsTag)->isEnabled());
+    EXPECT_TRUE(item(list, SelectBattle::kSettingsTag)->isEnabled());
     EXPECT_TRUE(item(list, SelectBattle::kShareTag)->isEnabled());
 
     back();
     frames(120);
     ASSERT_TRUE(tap(1));
     EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
+}
+
+// A scene a later release adds: registered, the home base button reaches it.
+class StandInBase : public VxScene<StandInBase> {
+protected:
+    int sceneNumber() const override { return SceneNum::kBaseArea; }
+};
+
+TEST_F(SelectBattleTest, TheHomeBaseButtonReachesWhateverTheTableHolds) {
+    engine::Scene* built = nullptr;
+    Navigation::registerScene(SceneId::BaseArea, [&built] { return built = StandInBase::scene(); });
+    ASSERT_NE(openList(3), nullptr);
+    ASSERT_TRUE(tap(SelectBattle::kBaseAreaTag));
+    frames(1);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), built);
+    EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
+    EXPECT_TRUE(dialogs().empty());
+}
+
+TEST_F(SelectBattleTest, AScreenNotBuiltYetSaysSoAndTheListStays) {
+    SelectBattle* list = openList(1);
+    ASSERT_NE(list, nullptr);
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    for (int tag : {SelectBattle::kSettingsTag, SelectBattle::kBaseAreaTag}) {
+        SCOPED_TRACE(tag);
+        ASSERT_TRUE(tap(tag));
+        frames(1);
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_NE(dialogs()[0]->getContentString().find(VxFunc::getDataEnv(1200)), std::string::npos);
+        EXPECT_FALSE(list->getStageButton(0)->isEnabled());
+        EXPECT_FALSE(item(list, SelectBattle::kBackTag)->isEnabled());
+        // Back reaches the list as well, and neither asks to leave nor stacks a notice.
+        back();
+        frames(1);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        EXPECT_EQ(nSceneNumNow, SceneNum::kSelectBattle);
+        // The menus as the page has them.
+        EXPECT_TRUE(list->getStageButton(1)->isEnabled());
+        EXPECT_FALSE(list->getStageButton(2)->isEnabled());
+        EXPECT_FALSE(item(list, SelectBattle::kPrevTag)->isEnabled());
+        EXPECT_TRUE(item(list, SelectBattle::kBackTag)->isEnabled());
+    }
+    ASSERT_TRUE(tap(SelectBattle::kSettingsTag));
+    frames(1);
+    ASSERT_TRUE(tap(VxDialogs::kOkTag));
+    frames(1);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(list->getStageButton(1)->isEnabled());
 }
 
 TEST_F(SelectBattleTest, ShareHandsTheGamesTextToTheHost) {

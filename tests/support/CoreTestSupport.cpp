@@ -18,6 +18,7 @@
 #include "game/core/VxFunc.h"
 #include "game/net/CodecSettings.h"
 #include "game/net/VxCodec.h"
+#include "game/scenes/GameScenes.h"
 
 namespace coretest {
 
@@ -149,6 +150,8 @@ void CoreTest::SetUp() {
     tzset();
     engine::Director::resetForTests();
     VxFunc::resetForTests();
+    // What the launch step does: every scene of the game in the navigation table.
+    GameScenes::registerAll();
     engine::FileSystem::getInstance()->setDataFolder(data.path());
     engine::SoundEngine::getInstance()->setImplementation(nullptr);
     engine::SoundEngine::getInstance()->clearCalls();

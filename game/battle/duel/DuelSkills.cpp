@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
+#include "game/data/VxDataTable.h"
 
 bool DuelSkills::isStatusCode(int code) {
     switch (code) {

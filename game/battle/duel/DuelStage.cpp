@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "game/battle/duel/DuelSurrender.h"
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
+#include "game/data/VxDataTable.h"
 #include "game/roles/RoleStats.h"
 
 namespace {

@@ -365,6 +365,10 @@ void VxTeamBattle::showGreetings() {
 }
 
 void VxTeamBattle::keyBackClicked() {
+    if (m_bLeaving) {
+        leaveBattle();
+        return;
+    }
     askLeave();
 }
 

@@ -5,27 +5,18 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"
+#include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/net/FieldSplit.h"
 #include "game/roles/Player.h"
-#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/Navigation.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
-// The home base and the open lobby join in once they are part of the game.
-#if __has_include("game/scenes/home/VxBaseArea.h")
-#include "game/scenes/home/VxBaseArea.h"
-#define OSTREVALE_DUEL_HAS_BASE_AREA 1
-#endif
-#if __has_include("game/scenes/online/VxLobbi.h")
-#include "game/scenes/online/VxLobbi.h"
-#define OSTREVALE_DUEL_HAS_LOBBY 1
-#endif
 
 namespace {
 
@@ -59,9 +50,7 @@ int soldierCell(int row, int column) {
 
 // The home base syncs the army again at its next appearance.
 void resetHomeSync() {
-#ifdef OSTREVALE_DUEL_HAS_BASE_AREA
-    VxBaseArea::m_time_last = 0;
-#endif
+    VxFunc::state().baseAreaTimeLast = 0;
 }
 
 void addPoints(const char* key, int amount) {
@@ -339,13 +328,7 @@ void VxTeamBattle::battleOver() {
 }
 
 void VxTeamBattle::leaveBattle() {
-    // Offline back to the stage list, online to the open lobby (while there is
-    // no open lobby yet, to the stage list as well).
-#ifdef OSTREVALE_DUEL_HAS_LOBBY
-    if (m_bOnlineBattle) {
-        engine::Director::getInstance()->replaceScene(VxLobbi::scene());
-        return;
-    }
-#endif
-    engine::Director::getInstance()->replaceScene(SelectBattle::scene());
+    // Offline back to the stage list, online to the open lobby. Where that is
+    // not available the ended battle stays, and Back tries again.
+    Navigation::replaceScene(m_bOnlineBattle ? SceneId::Lobby : SceneId::SelectBattle, this);
 }

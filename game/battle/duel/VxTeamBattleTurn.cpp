@@ -18,12 +18,12 @@
 #include "game/net/FieldSplit.h"
 #include "game/roles/CombinAction.h"
 #include "game/roles/Player.h"
-#include "game/ui/VxProperty.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxMsg.h"
 #include "game/ui/VxPlayerList.h"
 #include "game/ui/VxProfile.h"
+#include "game/ui/VxProperty.h"
 
 namespace {
 

@@ -18,18 +18,16 @@
 #include "game/core/GlobalState.h"
 #include "game/core/Random.h"
 #include "game/core/SceneNumbers.h"
-#include "game/data/VxDataTable.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
+#include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
 #include "game/ui/VxDialogs.h"
-#if __has_include("game/ui/VxProperty.h")
 #include "game/ui/VxProperty.h"
 
 // Bound into the one global state, so a test reset clears it too.
 int& VxTeamWar::m_nOnline = VxFunc::state().teamWarOnline;
 int& VxTeamWar::m_nBattleState = VxFunc::state().teamWarState;
-#endif
 
 namespace {
 
@@ -412,7 +410,6 @@ void VxTeamWar::panelCallback(engine::Ref* sender) {
     const int slot = (tag - (side == WarField::kEnemySide ? kEnemyPanelTag : kPlayerPanelTag)) / 10;
     Player* role = side == WarField::kPlayerSide ? getPlayer(slot) : getEnemy(slot);
     if (!role) return;
-#if __has_include("game/ui/VxProperty.h")
     VxProperty* panel = VxProperty::create("mg002.png");
     if (!panel) return;
     panel->setAlignX(1);
@@ -423,7 +420,6 @@ void VxTeamWar::panelCallback(engine::Ref* sender) {
     m_bSidePanel = true;
     setInfoMenusEnabled(false);
     addChild(panel, kPropertyZOrder);
-#endif
 }
 
 void VxTeamWar::onPropertyClosed(engine::Node* node) {

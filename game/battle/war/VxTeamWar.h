@@ -198,6 +198,7 @@ private:
     int m_nReportAttempts = 0;
     bool m_bTargetMarks = false;
     bool m_bAskingLeave = false;
+    bool m_bLeaving = false;  // the war has ended; only the way out is left
     bool m_bSidePanel = false;
     bool m_bCommandsShown = false;
     bool m_bStriking = false;

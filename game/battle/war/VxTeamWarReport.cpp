@@ -3,25 +3,16 @@
 // and leaving the scene.
 #include <algorithm>
 
-#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "game/battle/war/VxTeamWar.h"
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/roles/Player.h"
+#include "game/scenes/Navigation.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
-#if __has_include("game/scenes/home/VxBaseArea.h")
-#include "game/scenes/home/VxBaseArea.h"
-#define OSTREVALE_WAR_HAS_BASE_AREA 1
-#endif
-#if __has_include("game/scenes/online/VxLobbyZhou.h")
-#include "game/scenes/online/VxLobbyZhou.h"
-#define OSTREVALE_WAR_HAS_LOBBY_ZHOU 1
-#endif
 
 namespace {
 
@@ -42,14 +33,16 @@ constexpr int kProvinceRetries = 1;
 
 // The home base syncs the army again at its next appearance.
 void resetHomeSync() {
-#ifdef OSTREVALE_WAR_HAS_BASE_AREA
-    VxBaseArea::m_time_last = 0;
-#endif
+    VxFunc::state().baseAreaTimeLast = 0;
 }
 
 }  // namespace
 
 void VxTeamWar::keyBackClicked() {
+    if (m_bLeaving) {
+        leaveScene();
+        return;
+    }
     askLeave();
 }
 
@@ -228,24 +221,14 @@ std::string VxTeamWar::applyReportAnswer(const WarReport::Answer& answer) {
 }
 
 void VxTeamWar::leaveScene() {
-    unscheduleUpdate();
-    VxFunc::playMusic(0);
-    nSceneNumNow = SceneNum::kBattleOver;
-    engine::Scene* next = nullptr;
-    if (isProvinceWar()) {
-#ifdef OSTREVALE_WAR_HAS_LOBBY_ZHOU
-        next = VxLobbyZhou::scene();
-#endif
-    } else {
-#ifdef OSTREVALE_WAR_HAS_BASE_AREA
-        next = VxBaseArea::scene();
-#endif
+    if (!m_bLeaving) {
+        m_bLeaving = true;
+        unscheduleUpdate();
+        VxFunc::playMusic(0);
+        nSceneNumNow = SceneNum::kBattleOver;
     }
-    if (!next) {
-        // The scene to return to is not in this build: an empty one ends the war all the same.
-        engine::log("team war: no scene to return to");
-        next = engine::Scene::create();
-    }
-    // The role sheets go with this scene (its destructor), after the next one is built.
-    engine::Director::getInstance()->replaceScene(next);
+    // The province war back to the province lobby, any other to the home base.
+    // Where that is not available the ended war stays, and Back tries again;
+    // the role sheets go with this scene (its destructor), after the next one is built.
+    Navigation::replaceScene(isProvinceWar() ? SceneId::LobbyZhou : SceneId::BaseArea, this);
 }

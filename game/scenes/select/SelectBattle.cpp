@@ -13,6 +13,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
@@ -221,10 +222,6 @@ void SelectBattle::setBattleList(int page) {
         if (auto* next = menu_->getChildByTag<engine::MenuItem>(kNextTag))
             next->setEnabled((stageCount_ - 1) / kPageSize >= page);
         if (auto* prev = menu_->getChildByTag<engine::MenuItem>(kPrevTag)) prev->setEnabled(page != 1);
-        // The settings and the home base are not built yet.
-        for (int tag : {kSettingsTag, kBaseAreaTag}) {
-            if (auto* item = menu_->getChildByTag<engine::MenuItem>(tag)) item->setEnabled(false);
-        }
     }
     if (pageLabel_) pageLabel_->setString(VxFunc::formatEnv(kPageText, page, pageCount(stageCount_)));
 }
@@ -250,20 +247,25 @@ void SelectBattle::buttonBattleListCallback(engine::Ref* sender) {
 }
 
 void SelectBattle::openTeamSelection() {
-    setMenusEnabled(false);
     SelectScene::sm_nUseKind = 0;  // the offline team: the duel's fighters
-    engine::Scene* next = SelectScene::scene();
-    if (!next) {
-        setMenusEnabled(true);
-        return;
-    }
-    engine::Director::getInstance()->replaceScene(next);
+    goTo(SceneId::SelectScene);
+}
+
+void SelectBattle::goTo(SceneId id) {
+    setMenusEnabled(false);
+    Navigation::replaceScene(id, this, [this] { setMenusEnabled(true); });
 }
 
 void SelectBattle::menuCallback(engine::Ref* sender) {
     switch (static_cast<engine::Node*>(sender)->getTag()) {
         case kBackTag:
             keyBackClicked();
+            break;
+        case kSettingsTag:
+            goTo(SceneId::Settings);
+            break;
+        case kBaseAreaTag:
+            goTo(SceneId::BaseArea);
             break;
         case kShareTag:
             VxFunc::shareToSnsC();
@@ -280,7 +282,8 @@ void SelectBattle::menuCallback(engine::Ref* sender) {
 }
 
 void SelectBattle::keyBackClicked() {
-    if (leaveOpen_) return;
+    // Back closes a not-available notice and asks nothing.
+    if (leaveOpen_ || Navigation::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
         VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &SelectBattle::onLeaveAnswer,
                            VxDialogs::kRed, PopMsgLayer::kUseCallback);

@@ -15,6 +15,7 @@ class MenuItem;
 class Node;
 class Ref;
 }  // namespace engine
+enum class SceneId : int;
 
 class SelectBattle : public VxScene<SelectBattle> {
 public:
@@ -71,6 +72,8 @@ private:
     void menuCallback(engine::Ref* sender);
     void setMenusEnabled(bool on);
     void openTeamSelection();
+    // Menus off while the next scene comes, back on when it is not available.
+    void goTo(SceneId id);
     void onLeaveAnswer(engine::Node* node);
 
     // Children of this layer; they live as long as it does.

@@ -22,10 +22,10 @@
 #include "game/core/VxRequest.h"
 #include "game/roles/Player.h"
 #include "game/roles/RoleStats.h"
-#include "game/scenes/select/SelectBattle.h"
-#include "game/ui/VxProperty.h"
+#include "game/scenes/Navigation.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
+#include "game/ui/VxProperty.h"
 
 // Bound into the one global state, so a test reset clears it too.
 int& SelectScene::sm_nUseKind = VxFunc::state().selectSceneUseKind;
@@ -882,39 +882,34 @@ void SelectScene::onDuelConfirm(int tag) {
 
 void SelectScene::openDuel(bool online) {
     if (online) VxTeamBattle::m_nOnline = 1;
-    goTo(VxTeamBattle::scene());
+    goTo(SceneId::TeamBattle);
 }
 
-bool SelectScene::goTo(engine::Scene* scene) {
-    if (!scene) {
-        engine::log("team selection: no scene to go to for use kind ", std::to_string(m_nUseKind));
-        setMenuEnable(true);
-        return false;
-    }
-    engine::Director::getInstance()->replaceScene(scene);
-    return true;
+bool SelectScene::goTo(SceneId id) {
+    return Navigation::replaceScene(id, this, [this] { setMenuEnable(true); });
 }
 
 // --- leaving -----------------------------------------------------------------------------------------
 
+SceneId SelectScene::backTargetOf(int kind) {
+    if (kind == kOfflineKind) return SceneId::SelectBattle;
+    if (kind == kOnlineKind) return SceneId::Lobby;
+    if (kind == kReserveKind) return SceneId::BattleCenter;
+    return isProvinceKind(kind) ? SceneId::Zhou : SceneId::BaseArea;
+}
+
 void SelectScene::leave() {
-    if (m_nUseKind == kOfflineKind) {
-        goTo(SelectBattle::scene());
-        return;
-    }
-    // The lobby, the battle centre, the hub and the province scene come with
-    // their own screens; until then Back stays here.
     if (isProvinceKind(m_nUseKind)) VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
-    goTo(nullptr);
+    goTo(backTargetOf(m_nUseKind));
 }
 
 void SelectScene::leaveAfterSave() {
-    goTo(nullptr);
+    goTo(SceneId::BaseArea);
 }
 
 void SelectScene::leaveAfterProvinceSave() {
     VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
-    goTo(nullptr);
+    goTo(SceneId::Zhou);
 }
 
 bool SelectScene::sendsEquBonus(bool /*provincePath*/) const {

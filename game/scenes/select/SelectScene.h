@@ -26,6 +26,7 @@ class Scene;
 class Player;
 class PopMsgLayer;
 class VxProperty;
+enum class SceneId : int;
 
 class SelectScene : public VxScene<SelectScene> {
 public:
@@ -81,6 +82,9 @@ public:
     // What the property layer is told for a free role of this kind.
     static int openingModeOf(int kind);
     static bool isProvinceKind(int kind) { return kind > 10; }
+    // Where Back leads from a kind: the stage list, the open lobby, the
+    // battle centre, the province scene or the home base.
+    static SceneId backTargetOf(int kind);
     // Role numbers 1…roleCount not in the used list, ascending.
     static std::vector<int> freeRolesOf(std::string_view used, int roleCount);
     // The list button on a free role: appended while the list has fewer than
@@ -201,8 +205,9 @@ protected:
     // Whether the save-list request carries each role's equipment bonus.
     virtual bool sendsEquBonus(bool provincePath) const;
 
-    // Replaces the running scene; false (menu back on) when there is none to go to.
-    bool goTo(engine::Scene* scene);
+    // Replaces the running scene; false (menu back on when the notice closes)
+    // when that scene is not available.
+    bool goTo(SceneId id);
     void setMenuEnable(bool on);
 
 private:

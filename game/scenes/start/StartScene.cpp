@@ -16,7 +16,7 @@
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
-#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/start/VxVersionCheck.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
@@ -292,11 +292,7 @@ void StartScene::menuCallback(engine::Ref* sender) {
                 VxFunc::setGInt(GInt::PolicyAgreed, 1);
                 VxFunc::setIntegerForKey(kPolicyKey, 1);
             }
-            if (engine::Scene* next = SelectBattle::scene()) {
-                engine::Director::getInstance()->replaceScene(next);
-            } else {
-                VxFunc::setMenuChildrenEnable(menu_, true);
-            }
+            Navigation::replaceScene(SceneId::SelectBattle, this, [this] { setMenuWithPolicy(); });
             break;
         case kPolicyTag:
             VxFunc::openUrlVX(VxFunc::getDataEnv(kPolicyPageText));
@@ -311,7 +307,7 @@ void StartScene::menuCallback(engine::Ref* sender) {
 }
 
 void StartScene::keyBackClicked() {
-    if (exitOpen_ || startMsgOpen_) return;
+    if (exitOpen_ || startMsgOpen_ || Navigation::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
         VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &StartScene::onExitAnswer,
                            VxDialogs::kRed, PopMsgLayer::kUseCallback);

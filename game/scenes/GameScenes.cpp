@@ -1,0 +1,17 @@
+// Every scene the game has, by key. A screen joins the game by one line here.
+#include "game/scenes/GameScenes.h"
+
+#include "game/battle/duel/VxTeamBattle.h"
+#include "game/battle/war/VxTeamWar.h"
+#include "game/scenes/Navigation.h"
+#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/select/SelectScene.h"
+#include "game/scenes/start/StartScene.h"
+
+void GameScenes::registerAll() {
+    Navigation::registerScene(SceneId::Start, [] { return StartScene::scene(); });
+    Navigation::registerScene(SceneId::SelectBattle, [] { return SelectBattle::scene(); });
+    Navigation::registerScene(SceneId::SelectScene, [] { return SelectScene::scene(); });
+    Navigation::registerScene(SceneId::TeamBattle, [] { return VxTeamBattle::scene(); });
+    Navigation::registerScene(SceneId::TeamWar, [] { return VxTeamWar::scene(); });
+}

@@ -1,0 +1,58 @@
+// The navigation table and the one not-available policy.
+#include "game/scenes/Navigation.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/core/GlobalState.h"
+#include "game/core/VxFunc.h"
+#include "game/ui/VxDialogs.h"
+
+void Navigation::registerScene(SceneId id, Factory factory) {
+    auto& scenes = VxFunc::state().scenes;
+    if (factory) {
+        scenes[static_cast<int>(id)] = std::move(factory);
+    } else {
+        scenes.erase(static_cast<int>(id));
+    }
+}
+
+bool Navigation::isAvailable(SceneId id) {
+    return VxFunc::state().scenes.count(static_cast<int>(id)) != 0;
+}
+
+engine::Scene* Navigation::create(SceneId id) {
+    const auto& scenes = VxFunc::state().scenes;
+    const auto it = scenes.find(static_cast<int>(id));
+    if (it == scenes.end()) return nullptr;
+    const Factory factory = it->second;  // a factory may register scenes itself
+    return factory();
+}
+
+bool Navigation::replaceScene(SceneId id, engine::Node* from, std::function<void()> onStay) {
+    if (engine::Scene* next = create(id)) {
+        engine::Director::getInstance()->replaceScene(next);
+        return true;
+    }
+    engine::log("scene ", std::to_string(static_cast<int>(id)), " is not available");
+    if (!from || isNoticeOpen(from)) return false;
+    // Closed by its button or by Back alike, the scene hears it once.
+    PopMsgLayer* notice = VxDialogs::notice(
+        VxFunc::getDataEnv(kNotAvailableText),
+        [onStay = std::move(onStay)](engine::Node* node) {
+            if (node && node->getTag() == PopMsgLayer::kClosedTag && onStay) onStay();
+        },
+        VxDialogs::kBlue, PopMsgLayer::kUseCallback);
+    if (notice) {
+        notice->setTag(kNoticeTag);
+        VxDialogs::show(from, notice);
+    } else if (onStay) {
+        onStay();
+    }
+    return false;
+}
+
+bool Navigation::isNoticeOpen(const engine::Node* from) {
+    return from && from->getChildByTag(kNoticeTag);
+}
