@@ -17,22 +17,12 @@
 #include "game/data/VxEnv.h"
 #include "game/data/VxEquData.h"
 #include "game/data/VxEquDataM.h"
+#include "game/data/VxExpRecord.h"
 #include "game/data/VxRoleData.h"
 
 namespace engine {
 class Scene;
 }  // namespace engine
-
-// The experience-consistency record: running totals that let the server tell
-// earned experience from edited save data. See VxFunc::saveCaningValue.
-struct VxExpRecord {
-    int64_t totalExp = 0;      // G_lnTotalExp: sum of "m_nExp" over the owned roles
-    int64_t totalExpPlus = 0;  // G_S_lnTotalExpPlus: experience earned through play
-    int64_t totalAb = 0;       // G_lnTotalAb: sum of the owned roles' ability totals
-    int64_t totalAbPlus = 0;   // G_S_lnTotalAbPlus: abilities gained through play
-    int64_t expOneBattle = 0;  // G_lnExpOneBattle: earned in the running battle (not stored)
-    int64_t maxExp = 0;        // G_S_lnMaxExp: most earned in one battle
-};
 
 struct GlobalState {
     static constexpr int kOreKinds = 8;
@@ -82,9 +72,8 @@ struct GlobalState {
     VxEquDataMList equDataM;
 };
 
-// The global names, bound to the one instance.
+// The global names, bound to the one instance (koVxEvn and G_aRoleData are
+// declared with their classes).
 extern int& nSceneNumNow;
-extern VxEnv& koVxEvn;
-extern VxRoleDataList& G_aRoleData;
 extern VxEquDataList& G_aEquData;
 extern VxEquDataMList& G_aEquDataM;

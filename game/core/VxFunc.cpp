@@ -3,7 +3,6 @@
 #include "game/core/VxFunc.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -11,6 +10,7 @@
 #include "engine/SoundEngine.h"
 #include "game/core/Clock.h"
 #include "game/core/Random.h"
+#include "game/data/StringUtil.h"
 
 namespace {
 
@@ -274,20 +274,9 @@ std::string VxFunc::decodeStoredString(std::string_view stored) {
 }
 
 int64_t VxFunc::toInt64(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    if (i + 1 < text.size() && text[i] == '+' && text[i + 1] >= '0' && text[i + 1] <= '9') ++i;
-    int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
-    if (ec == std::errc::result_out_of_range) {
-        return i < text.size() && text[i] == '-' ? std::numeric_limits<int64_t>::min()
-                                                 : std::numeric_limits<int64_t>::max();
-    }
-    return ec == std::errc() ? value : 0;
+    return StringUtil::toInt64(text);
 }
 
 int32_t VxFunc::toInt(std::string_view text) {
-    return static_cast<int32_t>(std::clamp<int64_t>(toInt64(text), std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return StringUtil::toInt(text);
 }

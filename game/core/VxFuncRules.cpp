@@ -6,6 +6,7 @@
 
 #include "game/core/Random.h"
 #include "game/core/VxFunc.h"
+#include "game/data/VxRoleData.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -125,11 +126,7 @@ int VxFunc::getRoleKind(int p) {
 }
 
 int VxFunc::getSurrendBmpNo(int n) {
-    if ((n >= 11 && n <= 16) || n == 41 || n == 42 || n == 48 || n == 49) return n - 10;
-    if ((n >= 21 && n <= 26) || n == 28 || n == 29) return n - 20;
-    if (n == 51 || n == 52) return n - 50;
-    if (n >= 61 && n <= 63) return n - 60;
-    return n;
+    return VxRoleData::getSurrendBmpNo(n);
 }
 
 bool VxFunc::isVipArmy() {

@@ -1,10 +1,10 @@
 // Scoped reads of a numbered data file through the game's one table cache.
 #include "game/data/VxDataTable.h"
 
-#include "game/core/VxFunc.h"
+#include "game/data/RecordHost.h"
 
 VxDataTable::VxDataTable(int fileNumber)
-    : name_(VxFunc::getEnvFileName(fileNumber)), csv_(VxFunc::getCsv()), wasLoaded_(csv_->isLoaded(name_)) {}
+    : name_(RecordHost::tableName(fileNumber)), csv_(&RecordHost::tables()), wasLoaded_(csv_->isLoaded(name_)) {}
 
 VxDataTable::~VxDataTable() {
     if (!wasLoaded_) csv_->releaseFile(name_);

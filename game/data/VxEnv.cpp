@@ -2,7 +2,8 @@
 // stored form is the save string scrambled like a request body.
 #include "game/data/VxEnv.h"
 
-#include "game/core/VxFunc.h"
+#include "game/data/RecordHost.h"
+#include "game/data/StringUtil.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -111,7 +112,7 @@ void VxEnv::setStringForKey(std::string_view name, std::string_view text) {
 }
 
 int32_t VxEnv::getIntegerForKey(std::string_view name) const {
-    return VxFunc::toInt(getStringAt(getIndexByName(name)));
+    return StringUtil::toInt(getStringAt(getIndexByName(name)));
 }
 
 void VxEnv::setIntegerForKey(std::string_view name, int64_t value) {
@@ -136,7 +137,7 @@ std::string VxEnv::genSaveString() const {
 }
 
 bool VxEnv::saveEnvData() const {
-    return VxFunc::setStringForKey(kSaveKey, VxFunc::encodeStoredString(genSaveString())) != 0;
+    return RecordHost::setString(kSaveKey, RecordHost::encode(genSaveString()));
 }
 
 int VxEnv::readSaveDataFromString(std::string_view line) {
@@ -163,27 +164,27 @@ int VxEnv::readSaveDataFromString(std::string_view line) {
 }
 
 int VxEnv::readSaveData111() {
-    const std::string stored = VxFunc::getStringForKey(kSaveKey);
+    const std::string stored = RecordHost::getString(kSaveKey);
     if (stored.empty()) return -1;
-    return readSaveDataFromString(VxFunc::decodeStoredString(stored));
+    return readSaveDataFromString(RecordHost::decode(stored));
 }
 
 int VxEnv::readSaveData110() {
     initData();
     m_fields[0] = kMigratedVersion;
-    for (int i = 1; i <= 3; ++i) setStringAt(i, VxFunc::getStringForKey(kKeys[i]));
-    for (int i = 4; i <= 6; ++i) setStringAt(i, std::to_string(VxFunc::getIntegerForKey(kKeys[i])));
-    for (int i = 7; i <= 10; ++i) setStringAt(i, VxFunc::getStringForKey(kKeys[i]));
-    for (int i = 11; i <= 21; ++i) setStringAt(i, std::to_string(VxFunc::getIntegerForKey(kKeys[i])));
+    for (int i = 1; i <= 3; ++i) setStringAt(i, RecordHost::getString(kKeys[i]));
+    for (int i = 4; i <= 6; ++i) setStringAt(i, std::to_string(RecordHost::getInteger(kKeys[i])));
+    for (int i = 7; i <= 10; ++i) setStringAt(i, RecordHost::getString(kKeys[i]));
+    for (int i = 11; i <= 21; ++i) setStringAt(i, std::to_string(RecordHost::getInteger(kKeys[i])));
     // Field 24 has no name of its own: its old entry is the one the key table
     // gives it, the empty name.
-    setStringAt(kReservedIndex, VxFunc::getStringForKey(kKeys[kReservedIndex]));
+    setStringAt(kReservedIndex, RecordHost::getString(kKeys[kReservedIndex]));
     return 0;
 }
 
 int VxEnv::readSaveData() {
-    const std::string stored = VxFunc::getStringForKey(kSaveKey);
-    if (!stored.empty()) return readSaveDataFromString(VxFunc::decodeStoredString(stored));
+    const std::string stored = RecordHost::getString(kSaveKey);
+    if (!stored.empty()) return readSaveDataFromString(RecordHost::decode(stored));
     readSaveData110();
     return saveEnvData() ? 0 : -1;
 }

@@ -65,3 +65,6 @@ public:
 private:
     std::array<std::string, kFieldCount> m_fields;
 };
+
+// The one save environment; it lives in the game's global state.
+extern VxEnv& koVxEvn;

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/core/GlobalState.h"
+#include "game/data/VxEnv.h"
+#include "game/data/VxRoleData.h"
 
 namespace {
 

@@ -2,8 +2,11 @@
 // record; the field order is also the column order of the roles table.
 #include "game/data/VxRoleData.h"
 
-#include "game/core/VxFunc.h"
+#include "game/data/RecordHost.h"
+#include "game/data/StringUtil.h"
 #include "game/data/VxDataTable.h"
+#include "game/data/VxEnv.h"
+#include "game/data/VxExpRecord.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -130,12 +133,20 @@ std::string VxRoleData::genSaveString() const {
     return out;
 }
 
+int VxRoleData::getSurrendBmpNo(int n) {
+    if ((n >= 11 && n <= 16) || n == 41 || n == 42 || n == 48 || n == 49) return n - 10;
+    if ((n >= 21 && n <= 26) || n == 28 || n == 29) return n - 20;
+    if (n == 51 || n == 52) return n - 50;
+    if (n >= 61 && n <= 63) return n - 60;
+    return n;
+}
+
 std::string VxRoleData::saveKey(int recordNumber) {
     return "VXRD" + std::to_string(recordNumber);
 }
 
 bool VxRoleData::saveRoleData() const {
-    return VxFunc::setStringForKey(saveKey(m_values[0]), VxFunc::encodeStoredString(genSaveString())) != 0;
+    return RecordHost::setString(saveKey(m_values[0]), RecordHost::encode(genSaveString()));
 }
 
 void VxRoleData::afterLoad() {
@@ -147,7 +158,7 @@ int VxRoleData::readSaveDataFromString(std::string_view line) {
     const auto fields = FieldSplit::split(line, '_');
     if (fields.size() < static_cast<size_t>(kShortestSaveString)) return -1;
     for (int i = 0; i <= kLastSavedNumber; ++i) {
-        m_values[i] = i == kNameIndex ? 0 : VxFunc::toInt(fields[static_cast<size_t>(i)]);
+        m_values[i] = i == kNameIndex ? 0 : StringUtil::toInt(fields[static_cast<size_t>(i)]);
     }
     setName(fields[kNameIndex]);
     setKamiNo(fields.size() > static_cast<size_t>(kKamiIndex) ? fields[kKamiIndex] : std::string());
@@ -156,33 +167,33 @@ int VxRoleData::readSaveDataFromString(std::string_view line) {
 }
 
 int VxRoleData::readStoredString(int n, std::string_view stored) {
-    if (stored.empty() || readSaveDataFromString(VxFunc::decodeStoredString(stored)) != 0) return -1;
+    if (stored.empty() || readSaveDataFromString(RecordHost::decode(stored)) != 0) return -1;
     m_values[0] = n;
     return 0;
 }
 
 int VxRoleData::readSaveData111(int n) {
-    return readStoredString(n, VxFunc::getStringForKey(saveKey(n)));
+    return readStoredString(n, RecordHost::getString(saveKey(n)));
 }
 
 int VxRoleData::readSaveData110(int n) {
-    const std::string name = VxFunc::getStringForKey(oldKey(n, kNameIndex));
-    const int32_t level = VxFunc::getIntegerForKey(oldKey(n, kLevelIndex));
-    const int32_t oldId = VxFunc::getIntegerForKey(oldKey(n, kOldIdIndex));
+    const std::string name = RecordHost::getString(oldKey(n, kNameIndex));
+    const int32_t level = RecordHost::getInteger(oldKey(n, kLevelIndex));
+    const int32_t oldId = RecordHost::getInteger(oldKey(n, kOldIdIndex));
     if (name.empty() && level == 0 && oldId == 0) return -1;
     m_values.fill(0);
     m_values[0] = n;
     for (int i = 1; i <= kLastSavedNumber; ++i) {
-        if (i != kNameIndex) m_values[i] = VxFunc::getIntegerForKey(oldKey(n, i));
+        if (i != kNameIndex) m_values[i] = RecordHost::getInteger(oldKey(n, i));
     }
     setName(name);
-    setKamiNo(VxFunc::getStringForKey(oldKey(n, kKamiIndex)));
+    setKamiNo(RecordHost::getString(oldKey(n, kKamiIndex)));
     afterLoad();
     return 0;
 }
 
 int VxRoleData::readSaveData(int n) {
-    const std::string stored = VxFunc::getStringForKey(saveKey(n));
+    const std::string stored = RecordHost::getString(saveKey(n));
     if (!stored.empty()) return readStoredString(n, stored);
     if (readSaveData110(n) != 0) return -1;
     return saveRoleData() ? 0 : -1;
@@ -202,12 +213,13 @@ int VxRoleData::createNewData(int row, bool reuse, int number, bool countExp, bo
         } else {
             m_values[0] = koVxEvn.getIntegerForKey("VxKorro_PlayerNum") + 1;
         }
-        m_values[1] = VxFunc::getSurrendBmpNo(roles.getInt(row, kPictureColumn));
+        m_values[1] = getSurrendBmpNo(roles.getInt(row, kPictureColumn));
         setName(roles.get(row, kNameColumn));
         for (int i = kNameIndex + 1; i <= kLastTableColumn; ++i) m_values[i] = roles.getInt(row, i);
         if (countExp) {
-            VxFunc::G_S_lnTotalExpPlus += m_values[kExpIndex];
-            VxFunc::G_lnTotalExp += m_values[kExpIndex];
+            VxExpRecord& record = RecordHost::expRecord();
+            record.totalExpPlus += m_values[kExpIndex];
+            record.totalExp += m_values[kExpIndex];
         }
         if (m_values[kOldIdIndex] == 0) m_values[kOldIdIndex] = row;
         for (int i = kFirstUnsetOnCreate; i < kFieldCount; ++i) m_values[i] = 0;
@@ -219,9 +231,10 @@ int VxRoleData::createNewData(int row, bool reuse, int number, bool countExp, bo
         abilityTotal = getRoleAbTotal();
     }
     if (countExp) {
-        VxFunc::G_S_lnTotalAbPlus += abilityTotal;
-        VxFunc::G_lnTotalAb += abilityTotal;
-        VxFunc::saveCaningValue();
+        VxExpRecord& record = RecordHost::expRecord();
+        record.totalAbPlus += abilityTotal;
+        record.totalAb += abilityTotal;
+        RecordHost::saveExpRecord();
     }
     saveRoleData();
     return 0;

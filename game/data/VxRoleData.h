@@ -66,6 +66,9 @@ public:
     std::string genSaveString() const;
     // The settings key of a record number.
     static std::string saveKey(int recordNumber);
+    // The picture number a roles-table picture stands for: the variants of a
+    // surrendered general share their base picture.
+    static int getSurrendBmpNo(int n);
     // Stores the scrambled save string under the key of the record number;
     // false when the store did not take it.
     bool saveRoleData() const;
@@ -103,3 +106,6 @@ private:
 };
 
 using VxRoleDataList = std::vector<engine::RefPtr<VxRoleData>>;
+
+// The owned roles in record order; the list lives in the game's global state.
+extern VxRoleDataList& G_aRoleData;

@@ -11,8 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
-#include "game/battle/duel/VxTeamBattle.h"
-#include "game/battle/war/VxTeamWar.h"
+#include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 
 namespace {
@@ -528,8 +527,11 @@ void PopMsgLayer::actOnClose(bool ownerAlive) {
 }
 
 void PopMsgLayer::advanceBattleState() const {
-    int& state = VxFunc::getGInt(GInt::BattleKind) == BattleKind::kTeamWar ? VxTeamWar::m_nBattleState
-                                                                           : VxTeamBattle::m_nBattleState;
+    // The battles keep their step in the one global state, so the dialog needs
+    // neither battle class.
+    GlobalState& global = VxFunc::state();
+    int& state = VxFunc::getGInt(GInt::BattleKind) == BattleKind::kTeamWar ? global.teamWarState
+                                                                           : global.teamBattleState;
     if (state == 1) {
         VxFunc::setGInt(GInt::TouchX, lastTouchX_);
         VxFunc::setGInt(GInt::TouchY, lastTouchY_);

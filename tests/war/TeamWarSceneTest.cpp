@@ -19,6 +19,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/roles/Player.h"
+#include "game/scenes/Navigation.h"
 #include "host/desktop/ScriptDriver.h"
 
 namespace {
@@ -327,6 +328,19 @@ TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
         EXPECT_EQ(sentLines().size(), province ? 2u : 1u) << "only the province war tries again";
         EXPECT_EQ(scene->getFinalMessage(), VxFunc::getDataEnv(506));
         ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
+        // The way out is not built yet: the ended war says so and stays.
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        ASSERT_TRUE(drive("frames 5\nexpect-text " + VxFunc::getDataEnv(1200) + "\ntap 1\nframes 2\n"))
+            << driverError;
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), running);
+        // Once it is there, Back takes the war to it: the province lobby or the home base.
+        engine::Scene* reached = nullptr;
+        Navigation::registerScene(province ? SceneId::LobbyZhou : SceneId::BaseArea,
+                                  [&reached] { return reached = engine::Scene::create(); });
+        ASSERT_TRUE(drive("back\nframes 2\n")) << driverError;
+        ASSERT_NE(reached, nullptr);
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), reached);
+        Navigation::registerScene(province ? SceneId::LobbyZhou : SceneId::BaseArea, {});
         G_aRoleData.clear();
     }
 }
