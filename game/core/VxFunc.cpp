@@ -27,6 +27,11 @@ constexpr const char* kSigGetDouble = "(Ljava/lang/String;D)D";
 constexpr const char* kSigVoidInt = "()I";
 constexpr const char* kSigVoidString = "()Ljava/lang/String;";
 constexpr const char* kSigStringVoid = "(Ljava/lang/String;)V";
+// What a desktop host says it did with an open or a share.
+constexpr int kCopiedText = 1201;
+constexpr int kNotCopiedText = 1202;
+constexpr int kOpenedText = 1203;
+constexpr int kNotOpenedText = 1204;
 
 constexpr size_t kShortestShareText = 5;  // 4 characters or fewer fall back to text 515
 constexpr int kDefaultShareText = 515;
@@ -195,6 +200,20 @@ void VxFunc::shareToSnsC() {
     const std::string text = slot.size() < kShortestShareText ? getDataEnv(kDefaultShareText) : slot;
     HostBridge::callStaticVoidMethod(kHostClass, "shareToSNS", kSigStringVoid,
                                      {replaceChar(text, '`', '\n')});
+}
+
+int32_t VxFunc::getHostReport() {
+    return HostBridge::callStaticIntMethod(kHostClass, "getHostReportVX", kSigVoidInt);
+}
+
+std::string VxFunc::hostReportText(int32_t report, std::string_view url) {
+    switch (report) {
+        case kHostReportCopied: return getDataEnv(kCopiedText);
+        case kHostReportNotCopied: return getDataEnv(kNotCopiedText);
+        case kHostReportOpened: return getDataEnv(kOpenedText);
+        case kHostReportNotOpened: return formatEnv(kNotOpenedText, std::string(url));
+        default: return {};
+    }
 }
 
 // Music and effects.

@@ -82,6 +82,19 @@ public:
     static void openUrlVX(std::string_view url);
     // GString::ShareText, or environment text 515 when it is too short; "`" → line feed.
     static void shareToSnsC();
+    // What the host did with the last open or share, when it says: a desktop
+    // answers, a phone (which shows its own result) stays silent (none).
+    enum HostReport : int32_t {
+        kHostReportNone = 0,
+        kHostReportCopied = 1,
+        kHostReportNotCopied = 2,
+        kHostReportOpened = 3,
+        kHostReportNotOpened = 4,
+    };
+    static int32_t getHostReport();
+    // The text that tells the player about a report (url for the page that
+    // did not open); empty for none or a report this game does not know.
+    static std::string hostReportText(int32_t report, std::string_view url);
 
     // Music and effects.
     static void playMusic(int n, bool loop = true);

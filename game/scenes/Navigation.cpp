@@ -36,23 +36,8 @@ bool Navigation::replaceScene(SceneId id, engine::Node* from, std::function<void
         return true;
     }
     engine::log("scene ", std::to_string(static_cast<int>(id)), " is not available");
-    if (!from || isNoticeOpen(from)) return false;
-    // Closed by its button or by Back alike, the scene hears it once.
-    PopMsgLayer* notice = VxDialogs::notice(
-        VxFunc::getDataEnv(kNotAvailableText),
-        [onStay = std::move(onStay)](engine::Node* node) {
-            if (node && node->getTag() == PopMsgLayer::kClosedTag && onStay) onStay();
-        },
-        VxDialogs::kBlue, PopMsgLayer::kUseCallback);
-    if (notice) {
-        notice->setTag(kNoticeTag);
-        VxDialogs::show(from, notice);
-    } else if (onStay) {
-        onStay();
-    }
+    // Asked again while the notice shows (Back after a battle): nothing more.
+    if (!from || VxDialogs::isNoticeOpen(from)) return false;
+    if (!VxDialogs::showNotice(from, VxFunc::getDataEnv(kNotAvailableText), onStay) && onStay) onStay();
     return false;
-}
-
-bool Navigation::isNoticeOpen(const engine::Node* from) {
-    return from && from->getChildByTag(kNoticeTag);
 }

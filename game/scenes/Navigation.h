@@ -49,8 +49,6 @@ constexpr int sceneNumberOf(SceneId id) {
 class Navigation {
 public:
     using Factory = std::function<engine::Scene*()>;
-    // Tag of the not-available notice on the scene that asked.
-    static constexpr int kNoticeTag = 9970;
     static constexpr int kNotAvailableText = 1200;
 
     // Registers (or replaces) the factory of a scene; an empty one removes it.
@@ -60,10 +58,8 @@ public:
     static engine::Scene* create(SceneId id);
 
     // Replaces the running scene with a new one of that kind and returns true.
-    // Otherwise a one-button notice goes onto `from` (never a second one) and
-    // `onStay` runs when it closes, so the scene can give its menus back.
+    // Otherwise a one-button notice goes onto `from` (VxDialogs::showNotice,
+    // never a second one) and `onStay` runs when it closes, so the scene can
+    // give its menus back.
     static bool replaceScene(SceneId id, engine::Node* from, std::function<void()> onStay = {});
-    // The notice is open on that node; its Back key closes it, so the scene's
-    // own Back handling waits.
-    static bool isNoticeOpen(const engine::Node* from);
 };

@@ -65,3 +65,25 @@ bool VxDialogs::show(engine::Node* parent, PopMsgLayer* dialog) {
     parent->addChild(dialog, VxSceneLayer::kDialogZOrder);
     return true;
 }
+
+bool VxDialogs::showNotice(engine::Node* parent, const std::string& text, std::function<void()> onClose) {
+    if (!parent || isNoticeOpen(parent)) return false;
+    PopMsgLayer* dialog = notice(
+        text,
+        [onClose = std::move(onClose)](engine::Node* node) {
+            if (node && node->getTag() == PopMsgLayer::kClosedTag && onClose) onClose();
+        },
+        kBlue, PopMsgLayer::kUseCallback);
+    if (!dialog) return false;
+    dialog->setTag(kNoticeTag);
+    return show(parent, dialog);
+}
+
+bool VxDialogs::isNoticeOpen(const engine::Node* parent) {
+    return parent && parent->getChildByTag(kNoticeTag);
+}
+
+bool VxDialogs::showHostReport(engine::Node* parent, std::string_view url, std::function<void()> onClose) {
+    const std::string text = VxFunc::hostReportText(VxFunc::getHostReport(), url);
+    return !text.empty() && showNotice(parent, text, std::move(onClose));
+}

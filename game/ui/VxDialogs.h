@@ -4,7 +4,9 @@
 // (show) after setting its dialog-open flag.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/Geometry.h"
 #include "game/ui/PopMsgLayer.h"
@@ -45,6 +47,17 @@ public:
 
     // Adds the dialog to the scene's layer at the dialog z-order; false for none.
     static bool show(engine::Node* parent, PopMsgLayer* dialog);
+
+    // A notice that only informs, on the parent under kNoticeTag and never a
+    // second one: onClose runs once when it goes, by its button or by Back.
+    // False (and onClose not called) when one is open already.
+    static constexpr int kNoticeTag = 9970;
+    static bool showNotice(engine::Node* parent, const std::string& text, std::function<void()> onClose = {});
+    // While it is open the scene's own Back handling waits: Back closes it.
+    static bool isNoticeOpen(const engine::Node* parent);
+    // After an open or a share: what the host reports it did, as a notice;
+    // false when it reports nothing (a phone shows its own result).
+    static bool showHostReport(engine::Node* parent, std::string_view url, std::function<void()> onClose = {});
 
 private:
     // The common frame: "popback.png", centred and grown in, one message, a

@@ -134,6 +134,7 @@ bool DesktopHost::isWebAddress(std::string_view url) {
 }
 
 bool DesktopHost::openUrl(const std::string& url) {
+    report_ = kReportNotOpened;
     if (!isWebAddress(url)) {
         engine::log("refused to open a non-web address: " + url);
         return false;
@@ -141,6 +142,7 @@ bool DesktopHost::openUrl(const std::string& url) {
     engine::log("opening " + url);
     const bool ok = options_.opener ? options_.opener(url) : launchDetached("xdg-open", url);
     if (!ok) engine::log("could not open " + url);
+    report_ = ok ? kReportOpened : kReportNotOpened;
     return ok;
 }
 
@@ -148,7 +150,12 @@ bool DesktopHost::share(const std::string& text) {
     engine::log("share: " + text);
     const bool ok = options_.clipboard ? options_.clipboard(text) : sdlClipboard(text);
     if (ok) engine::log("the shared text is on the clipboard");
+    report_ = ok ? kReportCopied : kReportNotCopied;
     return ok;
+}
+
+int32_t DesktopHost::takeReport() {
+    return std::exchange(report_, kReportNone);
 }
 
 void DesktopHost::registerMethods() {
@@ -188,6 +195,7 @@ void DesktopHost::registerMethods() {
         share(a[0].asString());
         return HostValue();
     });
+    reg("getHostReportVX", "()I", [this](const HostArgs&) { return HostValue(takeReport()); });
 }
 
 }  // namespace host

@@ -50,6 +50,14 @@ public:
     bool openUrl(const std::string& url);
     bool share(const std::string& text);
 
+    // What the last open or share did, for the game to tell the player: a
+    // phone shows its own result, so only a desktop answers "getHostReportVX".
+    // The numbers are the ones the game reads (VxFunc::HostReport).
+    enum Report : int32_t { kReportNone = 0, kReportCopied = 1, kReportNotCopied = 2, kReportOpened = 3,
+                            kReportNotOpened = 4 };
+    // The last report, once; kReportNone after that.
+    int32_t takeReport();
+
     // True for http:// or https:// followed by an address of visible ASCII.
     static bool isWebAddress(std::string_view url);
 
@@ -61,6 +69,7 @@ private:
     std::string serial_;
     // Name and signature of each method this host put on the bridge.
     std::vector<std::pair<std::string, std::string>> registered_;
+    int32_t report_ = kReportNone;
 };
 
 }  // namespace host

@@ -81,6 +81,7 @@ TEST_F(DesktopHostTest, RegistersEveryHostMethodUnderItsSignatureAndRemovesThemA
         {"getSerialNo", "()Ljava/lang/String;"},
         {"openUrlVX", "(Ljava/lang/String;)V"},
         {"shareToSNS", "(Ljava/lang/String;)V"},
+        {"getHostReportVX", "()I"},
     };
     {
         DesktopHost host(options(dir));
@@ -199,6 +200,34 @@ TEST_F(DesktopHostTest, OnlyWebAddressesAreOpenedAndSharingFillsTheClipboard) {
 
     HostBridge::callStaticVoidMethod(kClass, "shareToSNS", "(Ljava/lang/String;)V", {"line one\nline two"});
     EXPECT_EQ(clipboard, (std::vector<std::string>{"line one\nline two"}));
+}
+
+// The desktop says what an open or a share did, once, so the game can tell the player.
+TEST_F(DesktopHostTest, OpeningAndSharingReportWhatHappenedOnce) {
+    bool works = true;
+    DesktopHost::Options o = options(dir);
+    o.opener = [&works](const std::string&) { return works; };
+    o.clipboard = [&works](const std::string&) { return works; };
+    DesktopHost host(std::move(o));
+    host.registerMethods();
+    auto report = [] { return HostBridge::callStaticIntMethod(kClass, "getHostReportVX", "()I"); };
+    auto open = [](const char* url) {
+        HostBridge::callStaticVoidMethod(kClass, "openUrlVX", "(Ljava/lang/String;)V", {url});
+    };
+    auto share = [] { HostBridge::callStaticVoidMethod(kClass, "shareToSNS", "(Ljava/lang/String;)V", {"x"}); };
+    EXPECT_EQ(report(), DesktopHost::kReportNone);
+    open("https://example.org/");
+    EXPECT_EQ(report(), DesktopHost::kReportOpened);
+    EXPECT_EQ(report(), DesktopHost::kReportNone);
+    share();
+    EXPECT_EQ(report(), DesktopHost::kReportCopied);
+    open("file:///etc/passwd");
+    EXPECT_EQ(report(), DesktopHost::kReportNotOpened);
+    works = false;
+    open("https://example.org/");
+    EXPECT_EQ(report(), DesktopHost::kReportNotOpened);
+    share();
+    EXPECT_EQ(report(), DesktopHost::kReportNotCopied);
 }
 
 TEST_F(DesktopHostTest, TheLauncherPassesTheAddressAsOneWordWithoutAShell) {

@@ -2,7 +2,10 @@
 // data pack (open and locked stages, paging, choosing, the menu, Back).
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/Director.h"
+#include "engine/HostBridge.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -248,6 +251,25 @@ TEST_F(SelectBattleTest, ShareHandsTheGamesTextToTheHost) {
     ASSERT_TRUE(tap(SelectBattle::kShareTag));
     ASSERT_EQ(host.shared.size(), 1u);
     EXPECT_EQ(host.shared[0], VxFunc::getDataEnv(515));
+    // A phone shows its own result and reports nothing: no notice.
+    frames(1);
+    EXPECT_TRUE(dialogs().empty());
+
+    // A desktop says what it did, and the list passes it on.
+    int32_t report = VxFunc::kHostReportCopied;
+    engine::HostBridge::registerStaticMethod("com/orvelka/ostrevale/ostrevale", "getHostReportVX", "()I",
+                                             [&report](const engine::HostArgs&) {
+                                                 return engine::HostValue(std::exchange(report, 0));
+                                             });
+    ASSERT_TRUE(tap(SelectBattle::kShareTag));
+    frames(1);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->getContentString(), VxFunc::getDataEnv(1201));
+    EXPECT_FALSE(list->getStageButton(0)->isEnabled());
+    back();
+    frames(1);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(list->getStageButton(0)->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
+#include "engine/HostBridge.h"
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/start/StartScene.h"
 #include "game/scenes/start/VxVersionCheck.h"
 #include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
 #include "support/StartTestSupport.h"
 
 namespace starttest {
@@ -368,6 +370,25 @@ TEST_F(StartSceneTest, AgreeingToThePolicyStartsTheCampaign) {
     // The agreement survives: next time only the start button is offered.
     title = restart();
     EXPECT_EQ(offeredButtons(title), (std::vector<int>{101}));
+}
+
+// A desktop without a browser says so, with the address to type; the menu comes back after.
+TEST_F(StartSceneTest, ThePolicyPageThatCannotOpenIsNamed) {
+    engine::HostBridge::registerStaticMethod(
+        "com/orvelka/ostrevale/ostrevale", "getHostReportVX", "()I",
+        [](const engine::HostArgs&) { return engine::HostValue(int32_t{VxFunc::kHostReportNotOpened}); });
+    StartScene* title = startTitle();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(tap(StartScene::kPolicyTag));
+    frames(1);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs()[0]->getContentString(),
+              VxFunc::replaceChar(VxFunc::formatEnv(1204, VxFunc::getDataEnv(679)), '^', '\n'));
+    EXPECT_TRUE(offeredButtons(title).empty());
+    ASSERT_TRUE(tap(VxDialogs::kOkTag));
+    frames(1);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(offeredButtons(title), (std::vector<int>{101, 102, 103}));
 }
 
 TEST_F(StartSceneTest, TheExitButtonEndsTheGame) {

@@ -269,6 +269,7 @@ void SelectBattle::menuCallback(engine::Ref* sender) {
             break;
         case kShareTag:
             VxFunc::shareToSnsC();
+            if (VxDialogs::showHostReport(this, {}, [this] { setMenusEnabled(true); })) setMenusEnabled(false);
             break;
         case kPrevTag:
             changePage(page_ - 1);
@@ -283,7 +284,7 @@ void SelectBattle::menuCallback(engine::Ref* sender) {
 
 void SelectBattle::keyBackClicked() {
     // Back closes a not-available notice and asks nothing.
-    if (leaveOpen_ || Navigation::isNoticeOpen(this)) return;
+    if (leaveOpen_ || VxDialogs::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
         VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &SelectBattle::onLeaveAnswer,
                            VxDialogs::kRed, PopMsgLayer::kUseCallback);

@@ -294,9 +294,13 @@ void StartScene::menuCallback(engine::Ref* sender) {
             }
             Navigation::replaceScene(SceneId::SelectBattle, this, [this] { setMenuWithPolicy(); });
             break;
-        case kPolicyTag:
-            VxFunc::openUrlVX(VxFunc::getDataEnv(kPolicyPageText));
+        case kPolicyTag: {
+            const std::string page = VxFunc::getDataEnv(kPolicyPageText);
+            VxFunc::openUrlVX(page);
+            if (VxDialogs::showHostReport(this, page, [this] { setMenuWithPolicy(); }))
+                VxFunc::setMenuChildrenEnable(menu_, false);
             break;
+        }
         case kExitTag:
             VxFunc::setMenuChildrenEnable(menu_, false);
             engine::Director::getInstance()->end();
@@ -307,7 +311,7 @@ void StartScene::menuCallback(engine::Ref* sender) {
 }
 
 void StartScene::keyBackClicked() {
-    if (exitOpen_ || startMsgOpen_ || Navigation::isNoticeOpen(this)) return;
+    if (exitOpen_ || startMsgOpen_ || VxDialogs::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
         VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &StartScene::onExitAnswer,
                            VxDialogs::kRed, PopMsgLayer::kUseCallback);
