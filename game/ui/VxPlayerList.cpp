@@ -27,8 +27,11 @@ constexpr const char* kCancelPressed = "btn_empty4828p.png";
 const engine::Color3B kTitleColor(255, 255, 153);
 const engine::Color3B kNameColor(51, 153, 204);
 const engine::Color3B kWhite(255, 255, 255);
+const engine::Color3B kHintColor(255, 204, 0);
 constexpr float kEdge = 10;
 constexpr float kTitleBand = 28;  // above the row of slots
+// What a slot shows sits above its normal, pressed and disabled pictures (z 0 to 2).
+constexpr int kOverPictures = 3;
 
 engine::Sprite* pictureSprite(const std::string& picture) {
     if (engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(picture))
@@ -163,25 +166,33 @@ void VxPlayerList::buildSlot(int i, int roleNumber, float w, float h) {
     const float mid = ss.width / 2;
     if (engine::Sprite* head = pictureSprite(headPicture(role.getValueByName("m_nBmp"), level))) {
         head->setPosition(mid, ss.height - 26);
-        slot->addChild(head, 1, kHeadTag);
+        slot->addChild(head, kOverPictures, kHeadTag);
     }
     if (engine::Label* name = label(role.getName(), 12, kNameColor)) {
         name->setDimensions(engine::Size(90, 20));
         name->setHorizontalAlignment(engine::TextHAlignment::Center);
         name->setVerticalAlignment(engine::TextVAlignment::Center);
         name->setPosition(mid, 36);
-        slot->addChild(name, 1);
+        slot->addChild(name, kOverPictures);
     }
     if (engine::Label* lv = label(VxFunc::formatEnv(kLevelText, level), 10, kWhite)) {
         lv->setPosition(mid, 19);
-        slot->addChild(lv, 1);
+        slot->addChild(lv, kOverPictures);
     }
     if (engine::Label* hpLine =
             label(std::to_string(hp) + "/" + std::to_string(role.getRunValue(VxRoleData::kRunMaxHp)), 10, kWhite)) {
         hpLine->setPosition(mid, 7);
-        slot->addChild(hpLine, 1);
+        slot->addChild(hpLine, kOverPictures);
     }
-    slot->setEnabled(roleNumber != excludeRole_ && hp >= 1);
+    // Why a role cannot be picked, over its head: it is the one fighting, or it has no strength left.
+    const int hint = roleNumber == excludeRole_ ? kFightingText : (hp < 1 ? kExhaustedText : 0);
+    if (hint != 0) {
+        if (engine::Label* why = label(VxFunc::getDataEnv(hint), 10, kHintColor)) {
+            why->setPosition(mid, ss.height - 10);
+            slot->addChild(why, kOverPictures + 1, kHintTag);
+        }
+    }
+    slot->setEnabled(hint == 0);
 }
 
 bool VxPlayerList::onTouchBegan(const engine::Touch& /*touch*/) {

@@ -23,6 +23,9 @@ public:
     static constexpr int kSlotTag = 6000;  // slot i is 6000 + i
     static constexpr int kCancelTag = 9;
     static constexpr int kHeadTag = 1;  // the head picture inside a slot
+    static constexpr int kHintTag = 2;  // why a shown role cannot be picked
+    static constexpr int kFightingText = 1206;
+    static constexpr int kExhaustedText = 1207;
     static constexpr int kTitleText = 571;
     static constexpr int kLevelText = 102;
     static constexpr int kCancelText = 51;

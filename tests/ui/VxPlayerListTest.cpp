@@ -71,8 +71,16 @@ TEST_F(VxPlayerListTest, ThreeRolesFillThreeSlotsAndOnlyLivingOthersCanBePicked)
         EXPECT_EQ(list->getSlot(i)->isEnabled(), enabled[i]);
     }
     EXPECT_EQ(texts(list->getSlot(0)), (std::vector<std::string>{"Zhao", "Lv.5", "30/40"}));
-    EXPECT_EQ(texts(list->getSlot(1)), (std::vector<std::string>{"Ma", "Lv.12", "0/50"}));
-    EXPECT_EQ(texts(list->getSlot(2)), (std::vector<std::string>{"Huang", "Lv.35", "20/60"}));
+    // A role that cannot be picked still shows, with the reason over it.
+    EXPECT_EQ(texts(list->getSlot(1)), (std::vector<std::string>{"Ma", "Lv.12", "0/50", "Exhausted"}));
+    EXPECT_EQ(texts(list->getSlot(2)), (std::vector<std::string>{"Huang", "Lv.35", "20/60", "Fighting"}));
+    for (int i : {1, 2}) {
+        for (const engine::Node* shown : list->getSlot(i)->getChildren()) {
+            if (dynamic_cast<const engine::Label*>(shown) || shown == head(list->getSlot(i))) {
+                EXPECT_GT(shown->getZOrder(), 2) << "above the disabled picture of slot " << i;
+            }
+        }
+    }
     EXPECT_TRUE(texts(list->getSlot(3)).empty());
     EXPECT_TRUE(texts(list->getSlot(4)).empty());
     ASSERT_NE(head(list->getSlot(0)), nullptr);
