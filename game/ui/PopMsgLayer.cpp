@@ -19,6 +19,7 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr float kButtonGap = 10;
 constexpr float kTitleGap = 2;
+constexpr int kTapMarkText = 1205;
 
 // A label in the game font; the font name first, since reading it sets the
 // language the size depends on.
@@ -85,6 +86,7 @@ PopMsgLayer::~PopMsgLayer() {
     title_.reset();
     content_.reset();
     contentBM_.reset();
+    tapMark_.reset();
     msgs_.clear();
     current_.reset();
     if (!acted_) actOnClose(false);
@@ -102,6 +104,7 @@ void PopMsgLayer::setContentText(const std::string& text, int size, int left, in
     content_ = gameLabel(text, size, 3);
     if (content_) content_->setColor(textColor_);
     contentBM_.reset();
+    tapMark_.reset();
     bitmapContent_ = false;
     marginLeft_ = left;
     marginTop_ = top;
@@ -193,6 +196,20 @@ bool PopMsgLayer::isLastMsg() const {
 }
 
 void PopMsgLayer::update(float /*dt*/) {
+    advance();
+    if (tapMark_) tapMark_->setVisible(tapContinues());
+}
+
+bool PopMsgLayer::tapContinues() const {
+    if (useKind_ == kUseModal) return false;
+    if (!typing_) return !touchKeepsOpen_ && entranceFinished_;
+    // A typed message in its timed wait, or the last one done: a touch moves on.
+    const VxMsg* msg = current_ ? current_.get() : (msgs_.empty() ? nullptr : msgs_.back().get());
+    if (!msg || msg->m_nKind != VxMsg::kKindTimed) return false;
+    return current_ ? msg->m_nState > VxMsg::kFinished : msg->m_nState == VxMsg::kFinished;
+}
+
+void PopMsgLayer::advance() {
     if (!typing_ || !current_) return;
     engine::RefPtr<VxMsg> msg = current_;
     if (msg->m_nState > VxMsg::kFinished) {
@@ -325,6 +342,16 @@ void PopMsgLayer::layout() {
 
     bg->addChild(menu_.get());
     layoutButtons(w);
+    // The small mark in the corner the buttons use, shown while a touch continues.
+    tapMark_ = gameLabel(VxFunc::getDataEnv(kTapMarkText), 14, 1);
+    if (tapMark_) {
+        tapMark_->setColor(textColor_);
+        tapMark_->setAnchorPoint({1, 0});
+        // Clear of the picture's frame.
+        tapMark_->setPosition(w - (alignX_ == 5 ? 25 : 10) - 6, 9);
+        tapMark_->setVisible(false);
+        bg->addChild(tapMark_.get(), kContentZOrder);
+    }
     showButtons(!typing_ && touchKeepsOpen_);
 
     if (title_) {

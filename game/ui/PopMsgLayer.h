@@ -92,6 +92,10 @@ public:
     bool isEntranceFinished() const { return entranceFinished_; }
     int getLastTouchX() const { return lastTouchX_; }
     int getLastTouchY() const { return lastTouchY_; }
+    // A touch on the dialog moves on (cuts a wait short or closes it): the
+    // small "tap to continue" mark shows then.
+    bool tapContinues() const;
+    engine::Label* getTapMark() const { return tapMark_.get(); }
 
     // --- engine hooks -------------------------------------------------------
     void onEnter() override;
@@ -106,6 +110,8 @@ public:
     ~PopMsgLayer() override;
 
 private:
+    // One frame of the message progress.
+    void advance();
     void layout();
     void layoutButtons(float w);
     void layoutContent(float w, float h);
@@ -129,6 +135,7 @@ private:
     engine::RefPtr<engine::Label> title_;
     engine::RefPtr<engine::Label> content_;
     engine::RefPtr<engine::BitmapLabel> contentBM_;
+    engine::RefPtr<engine::Label> tapMark_;
     bool bitmapContent_ = false;
     std::vector<engine::RefPtr<engine::MenuItem>> buttons_;  // in the order added
 

@@ -159,10 +159,12 @@ TEST_F(PopMsgLayerTest, TouchCutsTheWaitShortAndClosesOnTheLastMessage) {
     d->setShowSpeed(1);
     show(d);
     ASSERT_GT(framesUntil(d, [](int s) { return s == VxMsg::kTyping; }), 0);
-    touchAt({5, 5});  // while typing: nothing
+    touchAt({5, 5});  // while typing: nothing, and no mark says otherwise
     EXPECT_EQ(state(d), VxMsg::kTyping);
+    EXPECT_FALSE(d->getTapMark()->isVisible());
 
     ASSERT_GT(framesUntil(d, [](int s) { return s > VxMsg::kFinished; }), 0);
+    EXPECT_TRUE(d->getTapMark()->isVisible());  // typed: a touch goes on
     touchAt({5, 5});
     EXPECT_EQ(state(d), VxMsg::kFinished);
     EXPECT_NE(d->getParent(), nullptr);  // not the last message
@@ -199,9 +201,11 @@ TEST_F(PopMsgLayerTest, WithoutTypingATouchClosesOnlyAfterTheEntrance) {
     touchAt({240, 160});
     EXPECT_TRUE(calls.tags.empty());
     EXPECT_NE(d->getParent(), nullptr);
+    EXPECT_FALSE(d->getTapMark()->isVisible());
 
     frames(40);
     ASSERT_TRUE(d->isEntranceFinished());
+    EXPECT_TRUE(d->getTapMark()->isVisible());
     touchAt({240, 160});
     EXPECT_EQ(calls.tags, std::vector<int>{7});
     EXPECT_EQ(d->getParent(), nullptr);
@@ -213,6 +217,7 @@ TEST_F(PopMsgLayerTest, WithoutTypingAndTouchKeepsOpenOnlyAButtonCloses) {
     show(d);
     EXPECT_TRUE(button(d, 0)->isVisible());
     frames(40);
+    EXPECT_FALSE(d->getTapMark()->isVisible());  // the button answers, not a touch
     touchAt({240, 160});
     EXPECT_NE(d->getParent(), nullptr);
     tap(button(d, 0));  // no message steps without typing: the answer is immediate
