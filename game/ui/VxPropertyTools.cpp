@@ -299,8 +299,8 @@ void VxProperty::onHttpRequestCompletedUseTool(engine::HttpClient*, engine::Http
     std::string message = answer.message;
     if (answer.outcome == kUseNoAnswer) message = VxFunc::getDataEnv(kTextNoAnswer);
     if (answer.outcome == kUseDone) {
-        // The hub synchronises again when next shown (VxBaseArea::m_time_last = 0)
-        // once the hub is in the game.
+        // The home base synchronises the army again when next shown.
+        VxFunc::state().baseAreaTimeLast = 0;
         applyTool(answer.kind, answer.value);
         if (answer.kind == kToolKind8 || answer.kind == kToolKind9) m_nUseOutcome = kUseKindChanged;
         m_nToolsTotal = answer.total;

@@ -206,6 +206,7 @@ TEST_F(OnlineBattle, TheReportLineAndAGoodAnswer) {
         koVxEvn.setIntegerForKey("ARMY_P1", 10);
         koVxEvn.setIntegerForKey("ARMY_P2", 0);
         koVxEvn.setIntegerForKey("ARMY_P5", 0);
+        VxFunc::state().baseAreaTimeLast = 1700000000;
         http->answerTag(VxTeamBattle::kReportTag, answerBody(c.answer));
         playToReport();
         const VxTeamBattle* scene = battle();
@@ -232,6 +233,7 @@ TEST_F(OnlineBattle, TheReportLineAndAGoodAnswer) {
         EXPECT_EQ(koVxEvn.getIntegerForKey("ARMY_P2"), 6);
         EXPECT_EQ(koVxEvn.getIntegerForKey("ARMY_P5"), 7);
         EXPECT_EQ(duel->getStageExp(), 100);
+        EXPECT_EQ(VxFunc::state().baseAreaTimeLast, 0);  // the home base syncs again
         ASSERT_TRUE(playToEnd());
         expectLeftToTheLobby();
         VxEnv stored;

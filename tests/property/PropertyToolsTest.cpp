@@ -198,7 +198,9 @@ TEST_F(ToolsTest, ToolsThatChangeTheKindCloseTheLayer) {
     for (int kind : {68, 69}) {
         results.clear();
         VxProperty* p = openTools(toolsAnswer(1, {"t68,Banner,1"}));
+        VxFunc::state().baseAreaTimeLast = 1700000000;
         ASSERT_TRUE(use(0, "0^^Changed^" + std::to_string(kind) + "^0^0^")) << driverError;
+        EXPECT_EQ(VxFunc::state().baseAreaTimeLast, 0);  // the home base syncs again
         EXPECT_EQ(G_aRoleData[0]->getValueByName("m_nKind"), kind == 68 ? 8 : 9);
         EXPECT_TRUE(results.empty());
         EXPECT_EQ(p->getUseOutcome(), VxProperty::kUseKindChanged);

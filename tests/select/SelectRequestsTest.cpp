@@ -123,6 +123,7 @@ TEST_F(SelectRequests, AFreeDuelStartsAtOnceAndTakesTheOpponentsData) {
     http->clearAnswers();
     VxFunc::setGString(GString::OpponentExtra, "stale");
     answer("vx_ko_roleinfo", "0^^team^l1^l2^l3^l4^more^Duel of %s and %s^2^note^rk9^4^6");
+    VxFunc::state().baseAreaTimeLast = 1700000000;
     ASSERT_TRUE(drive("tap 9997\n")) << driverError;
     EXPECT_EQ(lastLine("vx_ko_roleinfo"), std::string(kHead) + "^key77^2^" + kTail + "^900^40^2000^2-1^" +
                                               roleText(2) + "#" + roleText(1) + "^^SN-0042");
@@ -139,6 +140,7 @@ TEST_F(SelectRequests, AFreeDuelStartsAtOnceAndTakesTheOpponentsData) {
     EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_VPNO"), 2);
     EXPECT_EQ(VxFunc::getGInt(GInt::BattleKind), 0);
     EXPECT_EQ(VxTeamBattle::m_nOnline, 1);
+    EXPECT_EQ(VxFunc::state().baseAreaTimeLast, 0);  // the home base syncs again
     EXPECT_TRUE(inDuel());
 }
 

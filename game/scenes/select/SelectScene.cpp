@@ -992,8 +992,8 @@ void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::H
     }
     if (changed) koVxEvn.saveEnvData();
     VxFunc::setGInt(GInt::BattleKind, BattleKind::kDuel);
-    // The hub synchronises after the duel (VxBaseArea::m_time_last = 0) once
-    // the hub is in the game.
+    // The home base synchronises the army again after the duel.
+    VxFunc::state().baseAreaTimeLast = 0;
     openDuel(true);
 }
 
