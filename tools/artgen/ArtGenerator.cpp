@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -40,10 +41,24 @@ void runAll(std::vector<std::function<void()>>& jobs) {
     for (std::thread& t : pool) t.join();
 }
 
+// The game's name drawn at twice its size and brought down, for smooth edges;
+// a long name is narrowed to fit the title picture.
+bool titleMask(const ArtInputs& in, Canvas& out, std::string& error) {
+    if (in.title.empty()) {
+        error = "the title picture needs the game's name";
+        return false;
+    }
+    Canvas big;
+    if (!FontArt::line(in.fontPath, in.title, 96, big, error)) return false;
+    const int w = std::min(big.width() / 2, 380);
+    out = big.scaled(w, std::max(1, big.height() * w / big.width()));
+    return true;
+}
+
 }  // namespace
 
-std::vector<Picture> ArtGenerator::standalonePictures() {
-    std::vector<Picture> out = BackgroundArt::pictures();
+std::vector<Picture> ArtGenerator::standalonePictures(const Canvas& title) {
+    std::vector<Picture> out = BackgroundArt::pictures(title);
     for (Picture& p : InterfaceArt::pictures()) out.push_back(std::move(p));
     return out;
 }
@@ -52,9 +67,14 @@ std::vector<Sheet> ArtGenerator::sheets(const ArtInputs& in) {
     std::vector<Sheet> out;
     out.push_back({"vxp01", InterfaceArt::pictures()});
 
+    const std::map<int, RoleLore> lore = RoleLoreReader::read(in.roles, in.skills);
+    auto loreOf = [&lore](int n) {
+        auto it = lore.find(n);
+        return it != lore.end() ? it->second : RoleLore{};
+    };
     Sheet faces{"allface", {}};
     for (const RolePicture& r : in.rolePictures)
-        for (Picture& p : FigureArt::heads(r.number, r.kind)) faces.frames.push_back(std::move(p));
+        for (Picture& p : FigureArt::heads(r.number, r.kind, loreOf(r.number))) faces.frames.push_back(std::move(p));
     out.push_back(std::move(faces));
 
     Sheet equ{"equ", {}};
@@ -77,17 +97,19 @@ std::vector<Sheet> ArtGenerator::sheets(const ArtInputs& in) {
     out.push_back(std::move(tools));
 
     out.push_back(EffectArt::sheet());
-    for (const RolePicture& r : in.rolePictures) out.push_back(FigureArt::roleSheet(r.number, r.kind));
+    for (const RolePicture& r : in.rolePictures) out.push_back(FigureArt::roleSheet(r.number, r.kind, loreOf(r.number)));
     return out;
 }
 
 std::vector<GeneratedFile> ArtGenerator::generate(const ArtInputs& in, std::string& error) {
     std::vector<GeneratedFile> files;
+    Canvas title;
+    if (!titleMask(in, title, error)) return {};
 
     // Sheets (the role sheets are most of the work).
     std::vector<Sheet> all = sheets(in);
     std::vector<std::vector<GeneratedFile>> sheetFiles(all.size());
-    std::vector<Picture> standalone = standalonePictures();
+    std::vector<Picture> standalone = standalonePictures(title);
     std::vector<GeneratedFile> standaloneFiles(standalone.size());
     std::vector<std::function<void()>> jobs;
     for (size_t i = 0; i < all.size(); ++i)

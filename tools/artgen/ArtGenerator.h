@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "artgen/Picture.h"
+#include "artgen/RoleLore.h"
 
 namespace artgen {
 
@@ -26,6 +27,9 @@ struct ItemPicture {
 
 struct ArtInputs {
     std::vector<RolePicture> rolePictures;
+    TableRows roles;   // the roles table (row 0 its header): what the figures read
+    TableRows skills;  // the skills table, for the heroes' own skills
+    std::string title;  // the game's name, painted on the title picture
     std::vector<ItemPicture> equipment;
     std::vector<ItemPicture> tools;
     std::vector<int> soundNumbers;  // ef%02d.mp3 for each
@@ -47,11 +51,12 @@ public:
     // Frames of each sheet, as named pictures (before packing).
     static std::vector<Sheet> sheets(const ArtInputs& inputs);
     // Pictures shipped as files of their own (backgrounds and the interface
-    // pieces, which dialogs and panels also load by name).
-    static std::vector<Picture> standalonePictures();
+    // pieces, which dialogs and panels also load by name); `title` is the
+    // game's name as a white mask.
+    static std::vector<Picture> standalonePictures(const Canvas& title);
 
     // Every generated file. Fails (empty, with a reason) when the font or the
-    // encoder cannot be used.
+    // encoder cannot be used, or the game has no name for its title.
     static std::vector<GeneratedFile> generate(const ArtInputs& inputs, std::string& error);
 };
 

@@ -101,14 +101,73 @@ Canvas splitPanel(int w, int h, unsigned seed) {
     return c;
 }
 
-Canvas titleScene(int w, int h) {
+// The coverage of a mask grown by r pixels, as a white picture padded by `pad`.
+Canvas grown(const Canvas& mask, float r, int pad) {
+    Canvas out(mask.width() + 2 * pad, mask.height() + 2 * pad);
+    const int reach = static_cast<int>(std::ceil(r));
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            float best = 0;
+            for (int dy = -reach; dy <= reach && best < 1; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const float d = std::hypot(static_cast<float>(dx), static_cast<float>(dy));
+                    if (d > r + 0.5f) continue;
+                    const float edge = std::clamp(r + 0.5f - d, 0.0f, 1.0f);
+                    best = std::max(best, mask.at(x - pad + dx, y - pad + dy).a * edge);
+                }
+            if (best > 0) out.setPixel(x, y, Color{1, 1, 1, best});
+        }
+    return out;
+}
+
+// A white mask recoloured by a paint, keeping its coverage.
+Canvas tinted(const Canvas& mask, const Paint& paint) {
+    Canvas out(mask.width(), mask.height());
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const float a = mask.at(x, y).a;
+            if (a > 0) out.setPixel(x, y, paint(x + 0.5f, y + 0.5f).withAlpha(a));
+        }
+    return out;
+}
+
+// The game's name as a logo: gold letters rimmed in lacquer and gold over a
+// swallow-tailed red ribbon, centred on (cx, cy).
+void paintLogo(Canvas& c, const Canvas& name, float cx, float cy) {
+    if (name.width() == 0) return;
+    const int pad = 6;
+    const float lw = static_cast<float>(name.width()), lh = static_cast<float>(name.height());
+    const float x0 = cx - lw / 2 - pad, y0 = cy - lh / 2 - pad;
+
+    // The ribbon behind the lower half of the letters.
+    const float rw = lw / 2 + 34, ry = cy + lh * 0.18f, rh = lh * 0.42f;
+    Shape ribbon = polygon({{cx - rw, ry - rh / 2}, {cx + rw, ry - rh / 2}, {cx + rw - 12, ry}, {cx + rw, ry + rh / 2},
+                            {cx - rw, ry + rh / 2}, {cx - rw + 12, ry}});
+    c.fill(moved(ribbon, 2, 3), pal::ink, 0.35f);
+    c.inked(ribbon, vertical(ry - rh / 2, pal::red, ry + rh / 2, pal::redDark), 1.0f);
+    c.fill(rect(cx - rw + 14, ry - rh / 2 + 2, 2 * rw - 28, 1.2f), pal::gold, 0.9f);
+    c.fill(rect(cx - rw + 14, ry + rh / 2 - 3.2f, 2 * rw - 28, 1.2f), pal::gold, 0.9f);
+
+    const Canvas outer = grown(name, 4.5f, pad), inner = grown(name, 2.5f, pad);
+    c.draw(tinted(outer, solid(pal::ink)), static_cast<int>(x0) + 2, static_cast<int>(y0) + 3, 0.45f);
+    c.draw(tinted(outer, vertical(0, pal::goldLight, lh + 2 * pad, pal::goldDark)), static_cast<int>(x0), static_cast<int>(y0));
+    c.draw(tinted(inner, solid(pal::redDark.darker(0.35f))), static_cast<int>(x0), static_cast<int>(y0));
+    c.draw(tinted(name, vertical(0, pal::white, lh, pal::gold.mix(pal::orange, 0.45f))), static_cast<int>(x0) + pad,
+           static_cast<int>(y0) + pad);
+}
+
+Canvas titleScene(int w, int h, const Canvas& name) {
     Landscape style;
     style.seed = 61;
     style.castle = true;
     style.river = true;
     style.skyTop = Color::rgb(0x6FA0D0);
     style.skyBottom = Color::rgb(0xF6E2B8);
+    style.sunX = 0.13f;  // clear of the name and of the version line at the right
+    style.sunY = 0.3f;
     Canvas c = BackgroundArt::landscape(w, h, style);
+    // The name in the sky, above the castle and well above the buttons at the foot.
+    paintLogo(c, name, w / 2.0f, h * 0.19f);
     // A frame of lacquer and gold keeps the title screen of a piece with the rest.
     c.stroke(rect(2, 2, w - 4.0f, h - 4.0f), 4, pal::redDark);
     c.stroke(rect(5, 5, w - 10.0f, h - 10.0f), 1.5f, pal::gold);
@@ -121,7 +180,7 @@ Canvas BackgroundArt::landscape(int w, int h, const Landscape& s) {
     Canvas c(w, h);
     c.wash(vertical(0, s.skyTop, h * 0.65f, s.skyBottom));
     // Sun (or a low red sun at dusk) with a soft glow.
-    const float sx = w * 0.72f, sy = h * (s.dusk ? 0.42f : 0.22f);
+    const float sx = w * s.sunX, sy = h * (s.dusk ? 0.42f : s.sunY);
     c.fill(circle(sx, sy, h * 0.16f), radial(sx, sy, h * 0.16f, pal::goldLight.withAlpha(0.5f), pal::goldLight.withAlpha(0)));
     c.fill(circle(sx, sy, h * 0.055f), s.dusk ? pal::orange : pal::white);
     for (int i = 0; i < 4; ++i) {
@@ -212,13 +271,13 @@ Canvas BackgroundArt::provinceMap(int scale) {
     return c;
 }
 
-std::vector<Picture> BackgroundArt::pictures() {
+std::vector<Picture> BackgroundArt::pictures(const Canvas& title) {
     std::vector<Picture> out;
     auto add = [&](int n, Canvas canvas, bool languageForms = false) {
         char name[16];
         std::snprintf(name, sizeof name, "mg%03d.png", n);
         if (languageForms) {
-            // The picture carries no text of its own, so every language shows the same one.
+            // The texts are the same in every language, so every form shows the same picture.
             out.push_back({std::string("r") + name, canvas});
             out.push_back({std::string("f") + name, canvas});
         }
@@ -247,7 +306,7 @@ std::vector<Picture> BackgroundArt::pictures() {
     add(3, BackgroundArt::landscape(480, 320, dusk));
     add(4, BackgroundArt::landscape(480, 320, city));
     add(5, parchmentScene(480, 320, 15, false));
-    add(6, titleScene(480, 320), true);
+    add(6, titleScene(480, 320, title), true);
     add(7, BackgroundArt::landscape(480, 320, river));
     add(8, BackgroundArt::landscape(480, 320, autumn));
     add(9, parchmentScene(480, 320, 19, true));

@@ -18,11 +18,14 @@ struct Landscape {
     bool castle = false;
     bool river = false;
     bool dusk = false;
+    float sunX = 0.72f, sunY = 0.22f;  // the sun's place, as parts of the width and height
 };
 
 class BackgroundArt {
 public:
-    static std::vector<Picture> pictures();
+    // `title` is the game's name as a white mask (FontArt::line), painted as
+    // the logo of the title picture.
+    static std::vector<Picture> pictures(const Canvas& title);
 
     static Canvas landscape(int w, int h, const Landscape& style);
     // The province map; `scale` 1 is the small map (120 x 110).

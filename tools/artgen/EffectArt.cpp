@@ -1,4 +1,6 @@
-// Effect frames: each effect grows over the first frames and fades in the last.
+// Effect frames: light on a clear ground. Each effect flares over the first
+// frames and fades in the last; bright cores sit in soft glows so that they
+// read over any figure and any map.
 #include "artgen/EffectArt.h"
 
 #include <algorithm>
@@ -9,42 +11,80 @@ namespace artgen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kCx = 24, kCy = 26;  // the middle of the figure the effect covers
 
-void slash(Canvas& c, float t, Color core, Color glow) {
-    const float len = 10 + 26 * std::min(t * 1.6f, 1.0f), fade = t > 0.7f ? 1 - (t - 0.7f) / 0.3f * 0.7f : 1.0f;
-    const float ax = 24 - len * 0.55f, ay = 10 + len * 0.1f, bx = 24 + len * 0.55f, by = 38 - len * 0.1f;
-    c.fill(taper(ax, ay, 0.5f, bx, by, 4.5f), glow, 0.55f * fade);
-    c.fill(taper(ax, ay, 0.3f, bx, by, 2.0f), core, fade);
+// 1 for the first frames, falling to `last` on the final one.
+float fadeOf(float t, float last = 0.35f) { return t < 0.67f ? 1.0f : 1 - (1 - last) * (t - 0.67f) / 0.33f; }
+
+void glow(Canvas& c, float x, float y, float r, Color colour, float strength) {
+    c.fill(circle(x, y, r), radial(x, y, r, colour.withAlpha(strength), colour.withAlpha(0)));
 }
 
-void burst(Canvas& c, float t, Color core, Color glow, int rays, unsigned seed) {
-    const float r = 6 + 16 * t, fade = t > 0.6f ? 1 - (t - 0.6f) / 0.4f * 0.8f : 1.0f;
-    c.fill(circle(24, 26, r), radial(24, 26, r, glow.withAlpha(0.7f), glow.withAlpha(0)), fade);
-    for (int i = 0; i < rays; ++i) {
-        const float a = i * 2 * kPi / rays + hash01(i, 1, seed) * 0.4f;
-        const float l = r * (0.7f + 0.5f * hash01(i, 2, seed));
-        c.fill(taper(24, 26, 2.2f, 24 + std::cos(a) * l, 26 + std::sin(a) * l, 0.3f), core, fade);
+// Short streaks flying out from a point: the sparks of a hit.
+void sparks(Canvas& c, float x, float y, float t, int count, float reach, Color colour, unsigned seed, float opacity) {
+    for (int i = 0; i < count; ++i) {
+        const float a = 2 * kPi * (i + hash01(i, 1, seed) * 0.7f) / count;
+        const float near = reach * (0.25f + 0.75f * t) * (0.6f + 0.4f * hash01(i, 2, seed)), far = near + 3 + 4 * (1 - t);
+        c.fill(taper(x + std::cos(a) * near, y + std::sin(a) * near, 0.9f, x + std::cos(a) * far, y + std::sin(a) * far, 0.2f),
+               colour, opacity);
     }
-    c.fill(circle(24, 26, 3 + 2 * (1 - t)), pal::white, fade);
 }
 
-void flame(Canvas& c, float t, float x, float s, unsigned seed) {
-    const float h = s * (0.6f + 0.6f * std::sin(t * kPi)), wob = 2 * (hash01(static_cast<int>(t * 10), 3, seed) - 0.5f);
-    Shape outer = unite(circle(x, 40, s * 0.5f), taper(x, 40, s * 0.5f, x + wob, 40 - h * 1.6f, 0.5f));
-    c.inked(outer, vertical(40 - h * 1.6f, pal::goldLight, 42, pal::red), 0.8f, pal::redDark);
-    c.fill(unite(circle(x, 40, s * 0.25f), taper(x, 40, s * 0.25f, x + wob * 0.5f, 40 - h, 0.3f)), pal::white, 0.8f);
+// A star of sharp rays: the flash of a blow landing.
+void flash(Canvas& c, float x, float y, float r, int rays, Color core, Color rim, unsigned seed, float opacity) {
+    std::vector<Point> star;
+    for (int i = 0; i < rays * 2; ++i) {
+        const float a = kPi * i / rays + 0.2f, l = i % 2 ? r * 0.35f : r * (0.75f + 0.25f * hash01(i, 3, seed));
+        star.push_back({x + std::cos(a) * l, y + std::sin(a) * l});
+    }
+    Shape s = polygon(star);
+    c.fill(inflate(s, 1.2f), rim, opacity * 0.8f);
+    c.fill(s, radial(x, y, r, core, rim.mix(core, 0.4f)), opacity);
 }
 
-void bolt(Canvas& c, float t, unsigned seed) {
-    Point p{24 + 8 * (hash01(0, 1, seed) - 0.5f), 0};
-    const float fade = t > 0.5f ? 1 - (t - 0.5f) * 1.6f : 1.0f;
+// A crescent swept from one side of the figure to the other.
+void swoosh(Canvas& c, float t, float angle, float radius, float width, Color core, Color edge, float opacity) {
+    const float sweep = std::min(1.0f, 0.45f + t * 1.6f) * 3.2f;
+    const float start = angle - 1.6f;
+    // Thickest in the middle of the sweep, thin at both tips.
+    Shape band = subtract(circle(kCx, kCy, radius), circle(kCx - std::cos(angle) * width, kCy - std::sin(angle) * width, radius - 0.5f));
+    // Only the part of the crescent the blade has crossed so far: an arc
+    // distance, so the leading edge is as soft as the rest.
+    Shape reached{[=](float x, float y) {
+                      float a = std::atan2(y - kCy, x - kCx) - start;
+                      while (a < 0) a += 2 * kPi;
+                      while (a > 2 * kPi) a -= 2 * kPi;
+                      const float r = std::hypot(x - kCx, y - kCy);
+                      return a <= sweep ? -std::min(a, sweep - a) * r : std::min(a - sweep, 2 * kPi - a) * r;
+                  },
+                  {0, 0, 48, 48}};
+    Shape arc = intersect(band, reached);
+    c.fill(inflate(arc, 2.5f), edge, opacity * 0.6f);
+    c.fill(arc, core, opacity);
+    c.fill(inflate(arc, -1.2f), pal::white, opacity);
+}
+
+void bolt(Canvas& c, float t, float x, unsigned seed, float opacity) {
+    Point p{x, 0};
     for (int i = 0; i < 6; ++i) {
-        Point q{24 + 14 * (hash01(i, static_cast<int>(t * 4), seed) - 0.5f), p.y + 7.5f};
-        c.fill(capsule(p.x, p.y, q.x, q.y, 2.6f), pal::goldLight, 0.45f * fade);
-        c.fill(capsule(p.x, p.y, q.x, q.y, 1.0f), pal::white, fade);
+        Point q{x + 12 * (hash01(i, static_cast<int>(t * 3), seed) - 0.5f), p.y + 7.2f};
+        c.fill(capsule(p.x, p.y, q.x, q.y, 2.8f), pal::goldLight, 0.45f * opacity);
+        c.fill(capsule(p.x, p.y, q.x, q.y, 1.0f), pal::white, opacity);
+        if (i == 2) {  // a fork
+            const Point e{q.x + 7 * (hash01(i, 9, seed) - 0.5f) * 2, q.y + 8};
+            c.fill(capsule(q.x, q.y, e.x, e.y, 0.7f), pal::white, opacity * 0.8f);
+        }
         p = q;
     }
-    c.fill(ellipse(24, 44, 12 * t + 4, 3), pal::goldLight, 0.6f * fade);
+    glow(c, p.x, 42, 10, pal::goldLight, 0.8f * opacity);
+}
+
+void flame(Canvas& c, float t, float x, float s, unsigned seed, float opacity) {
+    const float h = s * (0.7f + 0.5f * std::sin(t * kPi + hash01(0, 1, seed))), wob = 3 * (hash01(static_cast<int>(t * 10), 3, seed) - 0.5f);
+    Shape outer = unite(circle(x, 40, s * 0.5f), taper(x, 40, s * 0.5f, x + wob, 40 - h * 1.7f, 0.4f));
+    c.fill(inflate(outer, 1.5f), pal::orange, 0.35f * opacity);
+    c.fill(outer, vertical(40 - h * 1.7f, pal::goldLight, 42, pal::red), opacity);
+    c.fill(unite(circle(x, 40, s * 0.25f), taper(x, 40, s * 0.25f, x + wob * 0.5f, 40 - h, 0.3f)), pal::white, 0.85f * opacity);
 }
 
 }  // namespace
@@ -52,72 +92,139 @@ void bolt(Canvas& c, float t, unsigned seed) {
 Canvas EffectArt::frame(int effect, int f) {
     Canvas c(kSize, kSize);
     const float t = (std::clamp(f, 1, kFrames) - 1) / 3.0f;
+    const float fade = fadeOf(t);
     const unsigned seed = static_cast<unsigned>(effect * 31 + f);
     switch (effect) {
-        case 1: slash(c, t, pal::white, pal::sky); break;
-        case 2: {  // a thrust: a spear-point streak from the left
-            const float x = 4 + 30 * t, fade = t > 0.7f ? 0.4f : 1.0f;
-            c.fill(taper(x - 18, 26, 0.4f, x + 8, 26, 3.2f), pal::sky, 0.6f * fade);
-            c.fill(polygon({{x + 4, 22}, {x + 14, 26}, {x + 4, 30}}), pal::white, fade);
+        case 1:  // a cut: a white crescent and the sparks where it bites
+            swoosh(c, t, -0.6f, 19, 6, pal::white, pal::sky, fade);
+            if (t > 0.2f) sparks(c, kCx + 8, kCy + 6, t, 7, 12, pal::goldLight, seed, fade);
+            break;
+        case 2: {  // a thrust: a streak from the left ending in a burst at the point
+            const float x = 6 + 22 * std::min(1.0f, t * 1.5f);
+            c.fill(taper(x - 22, kCy, 0.4f, x + 6, kCy, 3.4f), pal::sky, 0.55f * fade);
+            c.fill(taper(x - 16, kCy, 0.2f, x + 6, kCy, 1.6f), pal::white, fade);
+            for (int i = -1; i <= 1; i += 2) c.fill(capsule(x - 18, kCy + i * 7, x - 4, kCy + i * 5, 0.5f), pal::white, 0.6f * fade);
+            if (t > 0.3f) flash(c, x + 8, kCy, 9 + 4 * t, 5, pal::white, pal::sky, seed, fade);
             break;
         }
-        case 3: burst(c, t, pal::goldLight, pal::orange, 8, seed); break;
-        case 4: {  // arrows raining in
-            for (int i = 0; i < 4; ++i) {
-                const float x = 10 + i * 9 + 4 * t, y = -6 + 40 * t + i * 3;
-                c.inked(capsule(x - 6, y - 8, x, y, 0.8f), pal::woodDark, 0.5f);
-                c.fill(polygon({{x - 1.5f, y - 2.5f}, {x + 2, y + 2}, {x + 1.5f, y - 2}}), pal::steel);
+        case 3: {  // arrows: three shafts flying in, sparks where they strike
+            for (int i = 0; i < 3; ++i) {
+                const float k = std::min(1.0f, t * 1.6f + i * 0.15f), x = 2 + 26 * k + i * 2, y = 14 + i * 8 + 2 * (1 - k);
+                c.fill(capsule(x - 14, y, x - 2, y, 1.8f), pal::white, 0.3f * fade);
+                c.inked(capsule(x - 11, y, x, y, 0.5f), pal::woodDark, 0.4f);
+                c.fill(polygon({{x, y - 2}, {x + 4, y}, {x, y + 2}}), pal::steel);
+                c.fill(polygon({{x - 11, y}, {x - 13, y - 2.5f}, {x - 9, y}}), pal::white);
+            }
+            if (t > 0.4f) sparks(c, 32, kCy, t, 6, 10, pal::goldLight, seed, fade);
+            break;
+        }
+        case 4:  // fire: flames leaping round the figure
+            glow(c, kCx, 34, 22, pal::orange, 0.6f * fade);
+            for (int i = 0; i < 3; ++i) flame(c, t + i * 0.2f, 12.0f + i * 12, 9.0f + (i == 1 ? 4 : 0), seed + i, fade);
+            sparks(c, kCx, 22, t, 5, 16, pal::goldLight, seed, 0.8f * fade);
+            break;
+        case 5: {  // a heavy blow: a flash, a shock ring and dust
+            glow(c, kCx, kCy, 18, pal::goldLight, 0.7f * fade);
+            flash(c, kCx, kCy, 10 + 8 * std::min(1.0f, t * 2), 6, pal::white, pal::gold, seed, fade);
+            c.fill(ring(kCx, kCy, 8 + 14 * t, 2.2f * (1 - t) + 0.6f), pal::white, 0.8f * fade);
+            c.fill(ellipse(kCx, 44, 8 + 12 * t, 2.5f), pal::earth, 0.5f * fade);
+            break;
+        }
+        case 6:  // thunder: a bolt from above
+            bolt(c, t, kCx, seed, fade);
+            if (t > 0.2f) flash(c, kCx, 38, 8, 6, pal::white, pal::goldLight, seed, fade);
+            break;
+        case 7: {  // a whirlwind of blades
+            for (int i = 0; i < 3; ++i) {
+                const float r = 9 + i * 5, a0 = t * 5 + i * 2.1f;
+                Shape band = subtract(circle(kCx, kCy, r), circle(kCx + std::cos(a0) * 3, kCy + std::sin(a0) * 3, r - 0.4f));
+                c.fill(inflate(band, 1.2f), pal::sky, 0.4f * fade);
+                c.fill(band, pal::white, 0.9f * fade);
+            }
+            sparks(c, kCx, kCy, t, 8, 18, pal::skyLight, seed, 0.8f * fade);
+            break;
+        }
+        case 8: {  // a flood: a wave breaking over the figure, no wider than the figure
+            const float top = 40 - 26 * std::sin(std::min(t, 0.8f) / 0.8f * kPi * 0.5f);
+            Shape crest{[top](float x, float y) { return top + 3 * std::sin(x / 3.5f) - y; }, {0, top - 4, 48, 48}};
+            Shape body = intersect(crest, ellipse(kCx, 40, 22, 22));
+            c.fill(inflate(body, 1.2f), pal::white, 0.6f * fade);
+            c.fill(body, vertical(top, pal::waterLight.withAlpha(0.9f), 48, pal::water.withAlpha(0.25f)), fade);
+            for (int i = 0; i < 5; ++i) c.fill(circle(6.0f + i * 9, top - 1 + 2 * std::sin(i * 1.7f + t * 4), 1.8f), pal::white, 0.9f * fade);
+            break;
+        }
+        case 9: {  // a rise of one's own powers: a golden aura and rising arrows
+            glow(c, kCx, kCy + 4, 20, pal::gold, 0.55f * fade);
+            c.fill(ring(kCx, 44 - 4 * t, 10 + 8 * t, 1.5f), pal::goldLight, 0.8f * fade);
+            for (int i = 0; i < 3; ++i) {
+                const float x = 12.0f + i * 12, y = 40 - 30 * std::fmod(t + i * 0.3f, 1.0f);
+                c.fill(polygon({{x - 3.5f, y + 2}, {x, y - 3}, {x + 3.5f, y + 2}}), pal::goldLight, fade);
+                c.fill(rect(x - 1.2f, y + 2, 2.4f, 5), pal::goldLight, fade);
             }
             break;
         }
-        case 5: slash(c, t, pal::goldLight, pal::orange); break;
-        case 6: {  // frost
-            burst(c, t, pal::white, pal::waterLight, 6, seed);
-            for (int i = 0; i < 3; ++i) c.inked(polygon({{14.0f + i * 10, 44}, {17.0f + i * 10, 44 - 14 * t - 4}, {20.0f + i * 10, 44}}), pal::skyLight, 0.7f, pal::blue);
-            break;
-        }
-        case 7: bolt(c, t, seed); break;
-        case 8: {  // a gust
-            for (int i = 0; i < 3; ++i) c.fill(subtract(ring(24 + 6 * t, 26, 8.0f + i * 5 + 6 * t, 1.8f), rect(0, 26, 48, 30)), pal::skyLight, 0.85f - t * 0.5f);
-            break;
-        }
-        case 9: {  // a heal: rising green motes
-            c.fill(circle(24, 28, 18), radial(24, 28, 18, pal::grassLight.withAlpha(0.5f), pal::grassLight.withAlpha(0)), 1 - t * 0.6f);
-            for (int i = 0; i < 7; ++i) {
-                const float x = 10 + 28 * hash01(i, 1, 9), y = 44 - 36 * std::fmod(t + hash01(i, 2, 9), 1.0f);
-                c.fill(unite(rect(x - 0.8f, y - 3, 1.6f, 6), rect(x - 3, y - 0.8f, 6, 1.6f)), pal::white);
+        case 10: {  // a foe weakened: a dark swirl and falling arrows
+            for (int i = 0; i < 2; ++i) {
+                const float a0 = t * 4 + i * kPi;
+                Shape band = subtract(circle(kCx, kCy, 14 - i * 4), circle(kCx + std::cos(a0) * 3, kCy + std::sin(a0) * 3, 13.6f - i * 4));
+                c.fill(band, pal::purple.lighter(0.3f), 0.85f * fade);
+            }
+            glow(c, kCx, kCy, 18, pal::purple, 0.45f * fade);
+            for (int i = 0; i < 3; ++i) {
+                const float x = 12.0f + i * 12, y = 8 + 30 * std::fmod(t + i * 0.3f, 1.0f);
+                c.fill(polygon({{x - 3.5f, y - 2}, {x, y + 3}, {x + 3.5f, y - 2}}), pal::purple.lighter(0.5f), fade);
+                c.fill(rect(x - 1.2f, y - 7, 2.4f, 5), pal::purple.lighter(0.5f), fade);
             }
             break;
         }
-        case 10: {  // a rally: a gold ring rising
-            for (int i = 0; i < 2; ++i) c.fill(ring(24, 40 - 24 * t - i * 8, 14 - i * 3, 2.2f), pal::gold, 0.9f - t * 0.4f);
-            c.fill(circle(24, 26, 20), radial(24, 26, 20, pal::goldLight.withAlpha(0.4f), pal::goldLight.withAlpha(0)));
-            break;
-        }
-        case 11:  // fire
-            for (int i = 0; i < 3; ++i) flame(c, t + i * 0.2f, 12.0f + i * 12, 9.0f + (i == 1 ? 3 : 0), seed + i);
-            break;
-        case 12:  // thunder
-            bolt(c, t, seed);
-            bolt(c, t, seed + 7);
-            break;
-        case 13: {  // flood
-            const float top = 44 - 30 * std::sin(t * kPi * 0.8f);
-            Shape wave{[top](float x, float y) { return (top + 3 * std::sin(x / 4.0f) - y); }, {0, top - 4, 48, 48}};
-            c.inked(intersect(wave, rect(0, 0, 48, 47)), vertical(top, pal::waterLight, 48, pal::water), 0.8f, pal::blueDark);
-            for (int i = 0; i < 4; ++i) c.fill(circle(6.0f + i * 12, top + 2 * std::sin(i * 1.7f), 2.2f), pal::white, 0.9f);
-            break;
-        }
-        case 14: {  // rockfall
-            for (int i = 0; i < 4; ++i) {
-                const float x = 8 + i * 11 + 4 * hash01(i, 1, 14), y = -8 + 48 * std::min(1.0f, t * 1.2f + i * 0.12f);
-                Shape rock = polygon({{x - 5, y}, {x - 2, y - 5}, {x + 4, y - 4}, {x + 5, y + 2}, {x, y + 5}});
-                c.inked(rock, lit(rock.box, pal::stone, 0.3f), 0.9f);
+        case 11: {  // a heal: green light and rising crosses
+            glow(c, kCx, 28, 20, pal::grassLight, 0.6f * fade);
+            for (int i = 0; i < 6; ++i) {
+                const float x = 10 + 28 * hash01(i, 1, 11), y = 44 - 36 * std::fmod(t + hash01(i, 2, 11), 1.0f);
+                c.fill(unite(rect(x - 0.9f, y - 3, 1.8f, 6), rect(x - 3, y - 0.9f, 6, 1.8f)), pal::white, fade);
             }
-            c.fill(ellipse(24, 44, 18 * t + 2, 3), pal::earth, 0.6f);
             break;
         }
-        default: burst(c, t, pal::white, pal::gold, 6, seed); break;
+        case 12: {  // a stratagem: a turning ring of signs
+            glow(c, kCx, kCy, 20, pal::sky, 0.4f * fade);
+            c.fill(ring(kCx, kCy, 16, 1.2f), pal::skyLight, fade);
+            c.fill(ring(kCx, kCy, 11, 0.8f), pal::skyLight, 0.8f * fade);
+            for (int i = 0; i < 8; ++i) {
+                const float a = i * kPi / 4 + t * 1.5f;
+                const float x = kCx + std::cos(a) * 13.5f, y = kCy + std::sin(a) * 13.5f;
+                for (int bar = -1; bar <= 1; ++bar) {
+                    const float ox = std::cos(a) * bar * 1.3f, oy = std::sin(a) * bar * 1.3f;
+                    const float tx = -std::sin(a) * 2.2f, ty = std::cos(a) * 2.2f;
+                    c.fill(capsule(x + ox - tx, y + oy - ty, x + ox + tx, y + oy + ty, 0.35f), pal::white, fade);
+                }
+            }
+            break;
+        }
+        case 13: {  // a champion's blow: a red-gold crescent, a flash and a shock ring
+            swoosh(c, t, -0.8f, 21, 8, pal::goldLight, pal::orange, fade);
+            if (t > 0.2f) {
+                flash(c, kCx + 4, kCy + 4, 12, 7, pal::white, pal::orange, seed, fade);
+                c.fill(ring(kCx + 4, kCy + 4, 6 + 14 * t, 1.6f), pal::goldLight, 0.8f * fade);
+                sparks(c, kCx + 4, kCy + 4, t, 9, 16, pal::gold, seed, fade);
+            }
+            break;
+        }
+        case 14: {  // heaven's strike: stars falling in, bursting on the figure
+            for (int i = 0; i < 3; ++i) {
+                const float k = std::min(1.0f, t * 1.4f + i * 0.2f);
+                const float x = 40 - 22 * k - i * 4, y = -4 + 30 * k + i * 3;
+                c.fill(taper(x + 12, y - 12, 0.3f, x, y, 2.6f), pal::goldLight, 0.6f * fade);
+                c.fill(circle(x, y, 2.2f), pal::white, fade);
+            }
+            if (t > 0.3f) {
+                glow(c, kCx, kCy + 4, 20, pal::goldLight, 0.8f * fade);
+                flash(c, kCx, kCy + 4, 14, 8, pal::white, pal::gold, seed, fade);
+            }
+            break;
+        }
+        default:
+            flash(c, kCx, kCy, 12, 6, pal::white, pal::gold, seed, fade);
+            break;
     }
     return c;
 }

@@ -1,6 +1,7 @@
 // The battle effects of the "effectimg" sheet: effect i (1..14) in four
-// frames "k%02d_%02d.png" - strikes, elemental strikes, a heal, a rally and
-// four great stratagems (fire, thunder, flood, rockfall).
+// frames "k%02d_%02d.png" - a cut, a thrust, arrows, fire, a heavy blow,
+// thunder, a whirlwind, a flood, a rise and a fall of powers, a heal, a
+// stratagem, a champion's blow and a strike from heaven.
 #pragma once
 
 #include "artgen/Picture.h"

@@ -95,4 +95,38 @@ bool FontArt::render(const std::string& ttfPath, BitmapFont& out, std::string& e
     return true;
 }
 
+bool FontArt::line(const std::string& ttfPath, const std::string& text, int pixelSize, Canvas& out, std::string& error) {
+    const bool started = TTF_WasInit() == 0;
+    if (started && TTF_Init() != 0) {
+        error = std::string("font library: ") + TTF_GetError();
+        return false;
+    }
+    TTF_Font* font = TTF_OpenFont(ttfPath.c_str(), pixelSize);
+    if (font == nullptr) {
+        error = "cannot open font " + ttfPath + ": " + TTF_GetError();
+        if (started) TTF_Quit();
+        return false;
+    }
+    TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    TTF_CloseFont(font);
+    if (started) TTF_Quit();
+    if (surface == nullptr) {
+        error = "cannot render the text " + text;
+        return false;
+    }
+    out = Canvas(surface->w, surface->h);
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    for (int py = 0; py < surface->h; ++py)
+        for (int px = 0; px < surface->w; ++px) {
+            const uint8_t* p = pixels + py * surface->pitch + px * 4;
+            if (p[3] > 0) out.setPixel(px, py, Color{1, 1, 1, p[3] / 255.0f});
+        }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
 }  // namespace artgen

@@ -21,6 +21,9 @@ public:
 
     // False with a reason when the font file cannot be opened or rendered.
     static bool render(const std::string& ttfPath, BitmapFont& out, std::string& error);
+    // A line of text in the font's bold form, white on clear, at the pixel
+    // size; for pictures that carry words (the title's name).
+    static bool line(const std::string& ttfPath, const std::string& text, int pixelSize, Canvas& out, std::string& error);
 };
 
 }  // namespace artgen

@@ -45,6 +45,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
 // Picture numbers that the game may show besides those of the roles table:
 // surrendered roles map to a base picture, and the two role-changing tools
 // switch to the pictures 8, 9, 38 and 39.
+constexpr int kGameNameText = 557;
+
 int surrenderPicture(int n) {
     if ((n >= 11 && n <= 16) || n == 41 || n == 42 || n == 48 || n == 49) return n - 10;
     if ((n >= 21 && n <= 26) || n == 28 || n == 29) return n - 20;
@@ -188,6 +190,10 @@ int PackBuilder::build(const PackBuildOptions& o) {
     std::set<int> sounds(set->soundNumbers.begin(), set->soundNumbers.end());
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 31, 32}) sounds.insert(n);
     inputs.soundNumbers.assign(sounds.begin(), sounds.end());
+    // The figures read the roles and skills tables; the title shows the game's name.
+    if (auto t = set->tables.find(2); t != set->tables.end()) inputs.roles = t->second.rows;
+    if (auto t = set->tables.find(4); t != set->tables.end()) inputs.skills = t->second.rows;
+    if (auto t = set->envTexts.find(kGameNameText); t != set->envTexts.end()) inputs.title = t->second;
     inputs.fontName = set->envTexts.count(0) ? set->envTexts.at(0) : "DejaVuSans.ttf";
     if (inputs.fontName.empty() || inputs.fontName.find('/') != std::string::npos) {
         return fail("pack build: tables/env.csv: text 0 must name the label font file, e.g. DejaVuSans.ttf");
