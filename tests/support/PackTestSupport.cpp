@@ -9,7 +9,11 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/Image.h"
+#include "engine/PlistGeometry.h"
 #include "engine/PropertyList.h"
+#include "game/net/CodecSettings.h"
+#include "game/net/VxCodec.h"
 #include "support/ProgramSupport.h"
 
 namespace packtest {
@@ -113,6 +117,31 @@ std::vector<std::string> expand(const ListedPicture& entry, const std::vector<in
     }
     for (std::string& n : names) n += rest;
     return names;
+}
+
+Rgba pictureIn(const fs::path& pack, const std::string& name) {
+    const std::string stored = readFile(pack / (name.substr(0, name.size() - 3) + "vxk"));
+    if (stored.empty()) return {};
+    const std::vector<uint8_t> png = VxCodec::Decode(std::vector<uint8_t>(stored.begin(), stored.end()), CodecSettings::kPictureKey);
+    engine::Image image;
+    if (!image.initWithPngData(png.data(), png.size())) return {};
+    return {image.width(), image.height(), image.pixels()};
+}
+
+Rgba frameIn(const fs::path& pack, const std::string& sheet, const std::string& frame) {
+    const Rgba page = pictureIn(pack, sheet + ".png");
+    auto root = engine::parsePropertyList(readFile(pack / (sheet + ".vxp")));
+    const engine::PlistValue* frames = root ? root->find("frames") : nullptr;
+    const engine::PlistValue* entry = frames ? frames->find(frame) : nullptr;
+    const engine::PlistValue* box = entry ? entry->find("frame") : nullptr;
+    auto r = box ? engine::parsePlistRect(box->asString()) : std::nullopt;
+    if (page.pixels.empty() || !r) return {};
+    Rgba out{static_cast<int>(r->width), static_cast<int>(r->height), {}};
+    for (int y = 0; y < out.height; ++y) {
+        const auto row = page.pixels.begin() + ((static_cast<size_t>(r->y) + y) * page.width + static_cast<size_t>(r->x)) * 4;
+        out.pixels.insert(out.pixels.end(), row, row + out.width * 4);
+    }
+    return out;
 }
 
 }  // namespace packtest

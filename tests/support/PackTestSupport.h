@@ -36,6 +36,17 @@ private:
 std::string readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 
+// An unscrambled picture of a pack: RGBA8, top row first; empty when missing.
+struct Rgba {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    uint8_t alpha(int x, int y) const { return pixels[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+};
+// A picture shipped as a file of its own ("mg006.png").
+Rgba pictureIn(const std::filesystem::path& pack, const std::string& name);
+// One frame of a sheet ("effectimg", "k01_01.png"), cut by its property list.
+Rgba frameIn(const std::filesystem::path& pack, const std::string& sheet, const std::string& frame);
+
 // Every picture name a pack offers: its own .vxk pictures (as x.png) and
 // every frame of every .vxp sheet.
 std::set<std::string> picturesIn(const std::filesystem::path& pack);

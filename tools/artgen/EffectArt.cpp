@@ -147,9 +147,10 @@ Canvas EffectArt::frame(int effect, int f) {
         case 8: {  // a flood: a wave breaking over the figure, no wider than the figure
             const float top = 40 - 26 * std::sin(std::min(t, 0.8f) / 0.8f * kPi * 0.5f);
             Shape crest{[top](float x, float y) { return top + 3 * std::sin(x / 3.5f) - y; }, {0, top - 4, 48, 48}};
+            // Clear water: the crest is foam, the body lets the figure show through.
             Shape body = intersect(crest, ellipse(kCx, 40, 22, 22));
-            c.fill(inflate(body, 1.2f), pal::white, 0.6f * fade);
-            c.fill(body, vertical(top, pal::waterLight.withAlpha(0.9f), 48, pal::water.withAlpha(0.25f)), fade);
+            c.fill(subtract(body, moved(body, 0, 3)), pal::white, 0.75f * fade);
+            c.fill(body, vertical(top, pal::waterLight.withAlpha(0.7f), 48, pal::water.withAlpha(0.15f)), fade);
             for (int i = 0; i < 5; ++i) c.fill(circle(6.0f + i * 9, top - 1 + 2 * std::sin(i * 1.7f + t * 4), 1.8f), pal::white, 0.9f * fade);
             break;
         }

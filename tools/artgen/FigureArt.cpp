@@ -383,7 +383,7 @@ Color armyColour(int party, unsigned n) {
     static const Color legends[] = {Color::rgb(0xE8E2D4), pal::gold, pal::purple, Color::rgb(0x2F7FA0), pal::redDark};
     static const Color jin[] = {Color::rgb(0x2F6F70), Color::rgb(0x3C4A66)};
     switch (party) {
-        case 0: return pick(levy, n, 1);
+        case 0: return levy[n % 4];
         case 1: return pick(shu, n, 1);
         case 2: return pick(wei, n, 1);
         case 3: return pick(wu, n, 1);
@@ -434,7 +434,8 @@ FigureLook FigureArt::lookFor(int n, int kind, const RoleLore& lore, int stage) 
     const bool hero = lore.rank == Rank::Hero, soldier = lore.rank == Rank::Soldier;
     const bool robes = robed(look.kind);
 
-    look.tunic = armyColour(lore.party < 0 ? 4 : lore.party, u);
+    // A touch of the number in the shade keeps pictures of one army apart.
+    look.tunic = armyColour(lore.party < 0 ? 4 : lore.party, u).mix(pal::white, (u % 5) * 0.04f);
     look.hair = pick(hairs, u, 2);
     look.horse = pick(horses, u, 3);
     look.plume = soldier ? look.tunic.lighter(0.2f) : pick(plumes, u, 4);
@@ -446,7 +447,8 @@ FigureLook FigureArt::lookFor(int n, int kind, const RoleLore& lore, int stage) 
     // The levy: a cloth cap, then plain iron; a farm fork for the militia.
     if (soldier) {
         look.gearColor = look.stage == 1 ? look.tunic.darker(0.2f) : pal::steelDark;
-        look.gear = look.stage == 1 ? Headgear::Cap : (look.stage == 2 ? Headgear::Helmet : Headgear::Crested);
+        look.gear = look.stage == 1 ? (mounted(look.kind) ? Headgear::Band : Headgear::Cap)
+                                    : (look.stage == 2 ? Headgear::Helmet : Headgear::Crested);
         look.beard = u % 3 == 0 ? Beard::Short : Beard::None;
         if (look.kind == 7) look.weapon = Weapon::Fork;
         if (robes) look.gear = Headgear::ScholarHat;
