@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "pack/PackTestSupport.h"
+#include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;
