@@ -353,9 +353,8 @@ void drawHead(Canvas& c, const FigureLook& look, Facing facing, float hx, float 
             if (look.female) c.fill(ellipse(hx, hy + r * 0.55f, r * 0.18f, r * 0.09f), pal::red);
         }
         if (look.eyePatch) {  // over the left eye, with its strap
-            const float px = facing == Facing::Side ? hx + ex : hx + ex;
             c.fill(capsule(hx - r, hy - r * 0.35f, hx + r, ey + r * 0.05f, r * 0.07f), pal::ink);
-            c.fill(circle(px, ey, r * 0.26f), pal::ink);
+            c.fill(circle(hx + ex, ey, r * 0.26f), pal::ink);
         }
         drawBeard(c, look, facing, hx, hy, r);
     }
