@@ -8,13 +8,14 @@
 #include <map>
 #include <sstream>
 
+#include "support/DataPack.h"
 #include "support/PackTestSupport.h"
 
 namespace packtest {
 namespace fs = std::filesystem;
 namespace {
 
-fs::path pack() { return fs::path(OSTREVALE_BINARY_DIR) / "data"; }
+fs::path pack() { return testsupport::packFolder(); }
 
 class PictureLooks : public ::testing::Test {
 protected:
