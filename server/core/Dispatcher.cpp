@@ -1,0 +1,111 @@
+// Envelope, routing and the one transaction of a request.
+#include "server/core/Dispatcher.h"
+
+#include <charconv>
+
+#include "game/net/VxCodec.h"
+#include "server/handlers/Handlers.h"
+
+namespace server {
+namespace {
+
+// Path texts of the data pack the game posts to. Those without a handler
+// yet are answered "not open yet".
+constexpr int kVersionCheck = 200, kCreateArmy = 449, kUseCode = 531, kIssueCode = 530, kMessage = 509;
+constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
+                              478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
+                              623, 1028, 1050, 1047, 1056, 932, 944, 952, 935, 931, 954, 967};
+
+std::string notOpenYet(Call&) { throw Refusal{ResultCode::NotOpenYet, "not_open_yet"}; }
+
+std::string malformed(Call&) { throw Refusal{ResultCode::Malformed, "malformed"}; }
+
+int resultOf(const std::string& line) {
+    int code = -1;
+    const size_t end = std::min(line.find('^'), line.size());
+    std::from_chars(line.data(), line.data() + end, code);
+    return code;
+}
+
+std::string wrap(const std::string& line) {
+    std::vector<uint8_t> buffer = VxCodec::EncodeForHttp(line);
+    // The client reads up to the first zero byte; the buffer's padding stays home.
+    while (!buffer.empty() && buffer.back() == 0) buffer.pop_back();
+    return std::string(buffer.begin(), buffer.end());
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(Services& services) : services_(services) {
+    for (int n : kPathTexts) {
+        const std::string& path = services.data.envText(n);
+        if (!path.empty()) routes_.emplace(path, Route{n, path});
+    }
+}
+
+Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
+    switch (pathText) {
+        case kVersionCheck: return &versionCheck;
+        case kCreateArmy: return &createArmy;
+        case kUseCode: return &useTransferCode;
+        case kIssueCode: return &issueTransferCode;
+        case kMessage:
+            // Shared path: the message page has the page number after the tail.
+            if (fieldCount == 11) return &helpText;
+            if (fieldCount == 12) return &notOpenYet;
+            return &malformed;
+        default: return &notOpenYet;
+    }
+}
+
+Reply Dispatcher::handle(std::string_view path, std::string_view body, const std::string& peer) {
+    const size_t zero = body.find('\0');
+    std::string line = VxCodec::DecodeForHttp(zero == std::string_view::npos ? body : body.substr(0, zero));
+    const size_t lineEnd = line.find('\0');
+    if (lineEnd != std::string::npos) line.resize(lineEnd);
+    return handleLine(path, std::move(line), peer);
+}
+
+Reply Dispatcher::handleLine(std::string_view path, std::string line, const std::string& peer) {
+    Reply reply;
+    auto it = routes_.find(path);
+    if (it == routes_.end()) {
+        reply.status = 404;
+        reply.route = "other";
+        return reply;
+    }
+    reply.route = it->second.path;
+
+    const RequestReader in(std::move(line));
+    const Handler handler = pick(it->second.pathText, in.count());
+    std::string answer;
+    int64_t armyId = 0;
+    auto refusal = [&](const Refusal& r) {
+        answer = AnswerLine().add(static_cast<int>(r.code)).text(services_.data.text(r.textName)).str();
+    };
+    try {
+        services_.store.transact([&](StoreTx& tx) {
+            Call call{services_, tx, in, peer, services_.clock()};
+            try {
+                answer = handler(call);
+            } catch (...) {
+                armyId = call.armyId;
+                throw;
+            }
+            armyId = call.armyId;
+        });
+    } catch (const Refusal& r) {
+        refusal(r);
+    } catch (const StoreError&) {
+        services_.metrics.storeError();
+        refusal(Refusal{ResultCode::ServerFault, "server_fault"});
+    } catch (const std::exception&) {
+        refusal(Refusal{ResultCode::ServerFault, "server_fault"});
+    }
+    reply.armyId = armyId;
+    reply.result = resultOf(answer);
+    reply.body = wrap(answer);
+    return reply;
+}
+
+}  // namespace server

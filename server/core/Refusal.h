@@ -1,0 +1,32 @@
+// A request the server will not carry out: the handler throws it and the
+// dispatcher turns it into the one refusal form, HTTP 200 with the result
+// code in field 0 and the player's text (named in the server texts) in field 1.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace server {
+
+// Result codes of refusals. 8007 and 8013 are left alone: the client reacts
+// to them on paths of their own.
+enum class ResultCode : int {
+    Malformed = 1,      // field count, a number that is not one, a broken text
+    LoginFailed = 2,    // unknown army or wrong password
+    Throttled = 3,      // too many failed attempts, try later
+    BadName = 4,        // a typed text breaks the input rules
+    NameTaken = 5,
+    CodeRefused = 6,    // take-over code wrong, used or expired
+    NotOpenYet = 7,     // a request of a screen the server does not serve yet
+    BadSnapshot = 8,    // save texts that do not read as a save
+    Blocked = 9,        // the operator blocked the army
+    ServerFault = 10,   // the store failed; nothing was changed
+    UnknownText = 11,   // a help number the server has no text for
+};
+
+struct Refusal {
+    ResultCode code;
+    std::string textName;  // a name in the server texts
+};
+
+}  // namespace server

@@ -1,0 +1,123 @@
+// Loading the server's data folder.
+#include "server/core/ServerData.h"
+
+#include <charconv>
+#include <fstream>
+
+#include "server/core/AnswerLine.h"
+
+namespace server {
+namespace {
+
+struct Row {
+    size_t line = 0;
+    std::string key;
+    std::string value;
+};
+
+// "key,value" rows under a header; the value is the rest of the line, so a
+// text may hold commas.
+std::vector<Row> readPairs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataError("cannot read " + path);
+    std::vector<Row> rows;
+    std::string line;
+    for (size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (number == 1 || line.empty()) continue;
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos) throw DataError(path + ":" + std::to_string(number) + ": no comma");
+        rows.push_back({number, line.substr(0, comma), line.substr(comma + 1)});
+    }
+    return rows;
+}
+
+int64_t toNumber(const Row& row, const std::string& path, std::string_view text) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw DataError(path + ":" + std::to_string(row.line) + ": not a number: " + std::string(text));
+    return value;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& ServerData::requiredTextNames() {
+    static const std::vector<std::string_view> names = {
+        "ok",           "malformed",     "login_failed",    "throttled",        "bad_name",
+        "name_taken",   "code_refused",  "not_open_yet",    "bad_snapshot",     "blocked",
+        "server_fault", "unknown_text",  "army_created",    "army_arrived",     "code_issued",
+        "code_expiry",  "share_text",    "bad_credentials",
+    };
+    return names;
+}
+
+ServerData ServerData::load(const std::string& dir) {
+    ServerData data;
+    const std::string envPath = dir + "/tables/env.csv";
+    for (const Row& row : readPairs(envPath)) data.env_[static_cast<int>(toNumber(row, envPath, row.key))] = row.value;
+
+    const std::string textPath = dir + "/server/texts.csv";
+    for (const Row& row : readPairs(textPath)) {
+        if (AnswerLine::clean(row.value) != row.value)
+            throw DataError(textPath + ":" + std::to_string(row.line) + ": a text may not hold \"^\"");
+        data.texts_[row.key] = row.value;
+    }
+    for (std::string_view name : requiredTextNames())
+        if (data.texts_.find(name) == data.texts_.end()) throw DataError(textPath + ": no text \"" + std::string(name) + "\"");
+
+    const std::string helpPath = dir + "/server/help.csv";
+    for (const Row& row : readPairs(helpPath)) {
+        if (AnswerLine::clean(row.value) != row.value)
+            throw DataError(helpPath + ":" + std::to_string(row.line) + ": a text may not hold \"^\"");
+        data.help_.push_back({static_cast<int>(toNumber(row, helpPath, row.key)), row.value});
+    }
+
+    const std::string armyPath = dir + "/server/new-army.csv";
+    for (const Row& row : readPairs(armyPath)) {
+        const int64_t value = toNumber(row, armyPath, row.value);
+        if (row.key == "level") {
+            if (value < 1 || value > 9) throw DataError(armyPath + ": level must be 1-9");
+            data.newArmy_.level = static_cast<int>(value);
+        } else if (row.key == "vip") {
+            data.newArmy_.vipLevel = static_cast<int>(value);
+        } else if (row.key.size() == 2 && row.key[0] == 'p' && row.key[1] >= '1' && row.key[1] <= '9') {
+            data.newArmy_.points[static_cast<size_t>(row.key[1] - '1')] = value;
+        } else {
+            throw DataError(armyPath + ":" + std::to_string(row.line) + ": unknown value " + row.key);
+        }
+    }
+    return data;
+}
+
+const std::string& ServerData::envText(int n) const {
+    static const std::string none;
+    auto it = env_.find(n);
+    return it == env_.end() ? none : it->second;
+}
+
+const std::string& ServerData::text(std::string_view name) const {
+    static const std::string none;
+    auto it = texts_.find(name);
+    return it == texts_.end() ? none : it->second;
+}
+
+std::string ServerData::fill(std::string_view name, const std::vector<std::string>& args) const {
+    const std::string& pattern = text(name);
+    std::string out;
+    for (size_t k = 0; k < pattern.size(); ++k) {
+        if (pattern[k] == '{' && k + 2 < pattern.size() && pattern[k + 2] == '}' && pattern[k + 1] >= '1' &&
+            pattern[k + 1] <= '9') {
+            const size_t index = static_cast<size_t>(pattern[k + 1] - '1');
+            if (index < args.size()) {
+                out += args[index];
+                k += 2;
+                continue;
+            }
+        }
+        out.push_back(pattern[k]);
+    }
+    return out;
+}
+
+}  // namespace server

@@ -1,0 +1,61 @@
+// What the server reads from its data folder at start: the request paths of
+// the data pack (tables/env.csv), the texts it shows players
+// (server/texts.csv), the help texts (server/help.csv) and the starting values
+// of a new army (server/new-army.csv). All are files a designer edits; the
+// server has no display texts of its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct HelpText {
+    int number = 0;
+    std::string text;
+};
+
+struct NewArmyValues {
+    int level = 1;
+    int vipLevel = 0;
+    std::array<int64_t, 9> points{};
+};
+
+class ServerData {
+public:
+    // Throws DataError naming the file and row of the first fault.
+    static ServerData load(const std::string& dir);
+
+    // Environment text n of the data pack ("" when there is none).
+    const std::string& envText(int n) const;
+
+    // A player text by name. A missing name is a fault of the data folder,
+    // found at load time for every name the server uses.
+    const std::string& text(std::string_view name) const;
+    // The text with "{1}", "{2}", ... replaced by the arguments. Nothing else
+    // in the text is read as a placeholder.
+    std::string fill(std::string_view name, const std::vector<std::string>& args) const;
+
+    const std::vector<HelpText>& helpTexts() const { return help_; }
+    const NewArmyValues& newArmy() const { return newArmy_; }
+
+    // The names every handler may ask for; load() refuses a folder without them.
+    static const std::vector<std::string_view>& requiredTextNames();
+
+private:
+    std::map<int, std::string> env_;
+    std::map<std::string, std::string, std::less<>> texts_;
+    std::vector<HelpText> help_;
+    NewArmyValues newArmy_;
+};
+
+}  // namespace server

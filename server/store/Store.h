@@ -1,0 +1,189 @@
+// The server's storage: one interface, two implementations (SQLite embedded,
+// PostgreSQL to scale out). A request runs as one transaction: transact()
+// hands the handler a StoreTx, commits when it returns and rolls back when it
+// throws; a write conflict with another process reruns the whole function.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+// The store could not do its work (not a refusal of the request).
+struct StoreError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Another transaction changed what this one read; transact() runs it again.
+struct StoreConflict : StoreError {
+    using StoreError::StoreError;
+};
+
+struct Army {
+    int64_t id = 0;
+    std::string key;   // stable public identity in lists; never starts with "of"
+    std::string name;  // unique, as typed
+    std::string email;
+    std::string passwordHash;  // Argon2id string
+    std::string installId;
+    std::string deviceDesc;
+    std::string serial;
+    int channel = 0;
+    int language = 0;
+    int clientVersion = 0;
+    int64_t createdAt = 0;
+    int64_t lastSeenAt = 0;
+    int level = 0;
+    int vipLevel = 0;
+    int vipStatus = 0;
+    std::array<int64_t, 9> points{};
+    int policyAgreed = 0;
+    int armyGrade = 0;
+    std::string infoText;
+    int64_t truceUntil = 0;
+    bool blocked = false;
+};
+
+// What a version check reports about the army (last seen, for the operator).
+struct ArmySeen {
+    std::string installId;
+    std::string deviceDesc;
+    int channel = 0;
+    int language = 0;
+    int clientVersion = 0;
+    int64_t seenAt = 0;
+    int64_t stagesCleared = 0;
+    int64_t rolesExp = 0;
+    int64_t rolesOwned = 0;
+    int wins = 0;
+    int fails = 0;
+    int vipReported = 0;
+    int topOldId = 0;
+    int topExp = 0;
+    int64_t totalExp = 0;  // T1
+    int64_t maxExp = 0;    // T2
+};
+
+struct Backup {
+    std::string envText;  // the password field blanked
+    std::string rolesText;
+    std::string deviceDesc;
+    std::string source;  // chk_ver, createarmy, incode, armysync
+    int64_t receivedAt = 0;
+    int backupDate = 0;  // YYYYMMDD of the server's day
+};
+
+// One role as parsed from the army's latest uploaded texts.
+struct RoleCopy {
+    int recordNo = 0;
+    int oldId = 0;
+    std::string name;
+    int level = 0;
+    int kind = 0;
+    int skillKind = 0;
+    int64_t exp = 0;
+    int64_t fame = 0;
+    std::array<int, 9> abilities{};
+    std::array<int, 12> waza{};
+    int wins = 0;
+    int fails = 0;
+    std::string kamiToken;
+};
+
+struct TransferCode {
+    int64_t id = 0;
+    int64_t armyId = 0;
+    std::string codeHash;  // digest of the code; the code itself is never stored
+    std::string envText;   // the snapshot, password field blanked
+    std::string rolesText;
+    int64_t issuedAt = 0;
+    int64_t expiresAt = 0;
+    int64_t usedAt = 0;
+    int attempts = 0;
+};
+
+struct VersionConfig {
+    int newestVersion = 119;
+    int updateKind = 0;  // 0, 2 optional; 1 mandatory
+    std::string updateMessage;
+    std::string notice;
+    std::string shareText;
+    int value4 = 0;
+    std::string text7;
+    int value8 = 0;
+    std::string text14;
+};
+
+struct Message {
+    int category = 0;
+    int language = 3;
+    int64_t armyId = 0;  // 0: for everyone
+    std::string title;
+    std::string body;
+    int64_t publishedAt = 0;
+};
+
+class StoreTx {
+public:
+    virtual ~StoreTx() = default;
+
+    virtual std::optional<Army> armyByName(std::string_view name) = 0;
+    virtual std::optional<Army> armyById(int64_t id) = 0;
+    // The new army's id; nullopt when its name or key is taken.
+    virtual std::optional<int64_t> insertArmy(const Army& army) = 0;
+    virtual void recordSeen(int64_t armyId, const ArmySeen& seen) = 0;
+    virtual void setPasswordHash(int64_t armyId, const std::string& hash) = 0;
+    virtual void setInstall(int64_t armyId, const std::string& installId, int channel, int language) = 0;
+    virtual void setBlocked(int64_t armyId, bool blocked) = 0;
+
+    // One backup per army and server day: a later one that day replaces it.
+    virtual void putBackup(int64_t armyId, const Backup& backup) = 0;
+    virtual std::optional<Backup> latestBackup(int64_t armyId) = 0;
+    virtual int backupCount(int64_t armyId) = 0;
+    virtual void replaceRoleCopies(int64_t armyId, const std::vector<RoleCopy>& roles) = 0;
+    virtual std::vector<RoleCopy> roleCopies(int64_t armyId) = 0;
+
+    // Issuing revokes every other live code of the army.
+    virtual int64_t issueTransferCode(const TransferCode& code) = 0;
+    // The army's unused, unexpired code.
+    virtual std::optional<TransferCode> liveTransferCode(int64_t armyId, int64_t now) = 0;
+    // Marks it used; false when another request used it first.
+    virtual bool useTransferCode(int64_t codeId, int64_t now) = 0;
+    // One more wrong attempt; returns the attempts so far.
+    virtual int failTransferCode(int64_t codeId) = 0;
+    virtual void revokeTransferCode(int64_t codeId, int64_t now) = 0;
+
+    virtual VersionConfig versionConfig() = 0;
+    virtual void setVersionConfig(const VersionConfig& config) = 0;
+
+    virtual std::optional<std::string> helpText(int number, int language) = 0;
+    virtual void putHelpText(int number, int language, const std::string& text) = 0;
+
+    virtual int64_t postMessage(const Message& message) = 0;
+    virtual int messageCount(int category, int64_t armyId) = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Runs work in one transaction on a pooled connection; StoreConflict
+    // reruns it (a few times), any other exception rolls back and propagates.
+    virtual void transact(const std::function<void(StoreTx&)>& work) = 0;
+    // True when the store answers a trivial query.
+    virtual bool healthy() = 0;
+    // How many requests may use the store at once: the worker pool's size.
+    virtual int connections() const = 0;
+};
+
+// "sqlite:PATH" (or a bare path) and "postgresql://..." name a store; throws
+// StoreError for anything else or when it cannot be opened and migrated.
+std::unique_ptr<Store> openStore(const std::string& spec, int connections);
+
+}  // namespace server
