@@ -1,0 +1,143 @@
+// Server test support.
+#include "ServerTestSupport.h"
+
+#include <unistd.h>
+
+#include "game/net/HttpAnswer.h"
+#include "game/net/VxCodec.h"
+
+namespace servertest {
+
+namespace fs = std::filesystem;
+
+std::string roleText(int recordNo, int oldId, int level, long long exp) {
+    std::vector<std::string> f(52, "0");
+    f[0] = std::to_string(recordNo);
+    f[1] = std::to_string(oldId);
+    f[2] = "Guan Yu";
+    f[4] = std::to_string(level);
+    f[5] = "3";
+    for (int k = 6; k <= 14; ++k) f[static_cast<size_t>(k)] = "120";
+    f[21] = std::to_string(exp);
+    f[23] = std::to_string(oldId);
+    f[51] = "";
+    std::string out;
+    for (size_t k = 0; k < f.size(); ++k) out += (k ? "_" : "") + f[k];
+    return out;
+}
+
+std::string rolesText(int n) {
+    std::string out;
+    for (int k = 1; k <= n; ++k) {
+        const int oldId = k == 1 ? 91 : k == 2 ? 24 : 24 + k;
+        out += (k > 1 ? "#" : "") + roleText(k, oldId, 1, 100 * k);
+    }
+    return out;
+}
+
+std::string envText(const std::string& name, const std::string& password, int n) {
+    std::vector<std::string> f(57, "0");
+    f[0] = "119";
+    f[1] = name;
+    f[2] = password;
+    f[3] = kEmail;
+    f[4] = std::to_string(n);
+    f[7] = "1-2-3";
+    f[24] = "";
+    f[56] = "END";
+    std::string out;
+    for (size_t k = 0; k < f.size(); ++k) out += (k ? "#" : "") + f[k];
+    return out;
+}
+
+MessageLine registerLine(const std::string& name, const std::string& password, const std::string& roles) {
+    MessageLine line;
+    line.add(kEmail).add(password).add(name).add(7).add("119-7-20261224115959-12345").add(119);
+    line.add(300LL).add(0LL).add(3).add(0).add(0).add(roles).add("Desktop");
+    return line;
+}
+
+MessageLine versionLine(const std::string& name, const std::string& password, const std::string& env,
+                        const std::string& roles) {
+    MessageLine line;
+    line.add(7).add(4L).add(600L).add(3L).add(5).add(2).add(119).add(1).add(27).add(300);
+    line.add("119-7-20261224115959-12345").add(90LL).add(name).add(kEmail).add(password).add(3);
+    line.add(env).add(roles).add("Desktop");
+    return line;
+}
+
+MessageLine issueCodeLine(const std::string& name, const std::string& password, const std::string& env,
+                          const std::string& roles) {
+    MessageLine line;
+    line.add(kEmail).add(password).add(name).add(env).add(roles).add(7).add("119-7-20261224115959-12345");
+    line.add(119).add(600LL).add(90LL).add(3);
+    return line;
+}
+
+MessageLine useCodeLine(const std::string& name, const std::string& code, const std::string& installId) {
+    MessageLine line;
+    line.add(name).add(code).add(7).add(installId).add(119).add(300LL).add(0LL).add(3);
+    return line;
+}
+
+MessageLine helpLine(const std::string& name, const std::string& password, int number) {
+    MessageLine line;
+    line.add(kEmail).add(password).add(name).add(7).add("119-7-20261224115959-12345").add(119);
+    line.add(number).add(0).add(600LL).add(90LL).add(3);
+    return line;
+}
+
+std::string tempFolder(const std::string& what) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() /
+                   ("ov-server-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                    info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+void ServerTest::SetUp() {
+    dir_ = tempFolder("unit");
+    store_ = server::openStore("sqlite:" + dir_ + "/server.db", 2);
+    data_ = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
+    services_ = std::make_unique<server::Services>(*data_, *store_, metrics_, settings_, [this] { return now_; });
+    dispatcher_ = std::make_unique<server::Dispatcher>(*services_);
+}
+
+void ServerTest::TearDown() {
+    dispatcher_.reset();
+    services_.reset();
+    store_.reset();
+    fs::remove_all(dir_);
+}
+
+server::Reply ServerTest::postRaw(const std::string& path, const std::string& body, const std::string& peer) {
+    return dispatcher_->handle(path, body, peer);
+}
+
+std::vector<std::string> ServerTest::post(const std::string& path, const MessageLine& line, const std::string& peer) {
+    const std::vector<uint8_t> body = VxCodec::EncodeForHttp(line.str());
+    const server::Reply reply = postRaw(path, std::string(body.begin(), body.end()), peer);
+    if (reply.status != 200) return {};
+    HttpReply http;
+    http.hasResponse = true;
+    http.statusCode = reply.status;
+    http.succeeded = true;
+    http.body = reply.body;
+    return HttpAnswer::decode(http, nullptr).fields;
+}
+
+void ServerTest::registerArmy(const std::string& name) {
+    const auto answer = post("vx/createarmy", registerLine(name));
+    ASSERT_GE(answer.size(), 14u);
+    ASSERT_EQ(answer[0], "0") << answer[1];
+}
+
+std::optional<server::Army> ServerTest::army(const std::string& name) {
+    std::optional<server::Army> found;
+    store_->transact([&](server::StoreTx& tx) { found = tx.armyByName(name); });
+    return found;
+}
+
+}  // namespace servertest

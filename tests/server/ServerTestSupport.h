@@ -1,0 +1,70 @@
+// Shared pieces of the server tests: a server on a throwaway SQLite file with
+// the designer's data and a clock the test sets, request lines built with the
+// game's MessageLine in the client's field orders, answers read with the
+// game's own HttpAnswer, and save texts shaped like the client's.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/net/MessageLine.h"
+#include "server/core/Dispatcher.h"
+#include "server/core/ServerData.h"
+#include "server/core/Services.h"
+#include "server/ops/Metrics.h"
+#include "server/store/Store.h"
+
+namespace servertest {
+
+inline constexpr const char* kEmail = "ops@ostrevale.example";
+inline constexpr const char* kPassword = "48213957";
+inline constexpr const char* kPeer = "192.0.2.7";
+
+// Role save string: 52 "_" fields, numbers where the client writes numbers.
+std::string roleText(int recordNo, int oldId, int level = 1, long long exp = 0);
+// The roles text of roles 1..n with old IDs 91, 24, 26, 27, ...
+std::string rolesText(int n);
+// A save environment text of 57 "#" fields for this army with n roles.
+std::string envText(const std::string& name, const std::string& password, int n);
+
+// The request lines of the account screens, field for field as the client sends them.
+MessageLine registerLine(const std::string& name, const std::string& password = kPassword,
+                         const std::string& roles = rolesText(3));
+MessageLine versionLine(const std::string& name, const std::string& password, const std::string& env,
+                        const std::string& roles);
+MessageLine issueCodeLine(const std::string& name, const std::string& password, const std::string& env,
+                          const std::string& roles);
+MessageLine useCodeLine(const std::string& name, const std::string& code,
+                        const std::string& installId = "119-7-20261224120000-55555");
+MessageLine helpLine(const std::string& name, const std::string& password, int number);
+
+std::string tempFolder(const std::string& what);
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The answer fields as the client splits them; empty when not HTTP 200.
+    std::vector<std::string> post(const std::string& path, const MessageLine& line, const std::string& peer = kPeer);
+    server::Reply postRaw(const std::string& path, const std::string& body, const std::string& peer = kPeer);
+
+    // Registers name with kPassword and checks it worked.
+    void registerArmy(const std::string& name);
+    std::optional<server::Army> army(const std::string& name);
+
+    std::string dir_;
+    int64_t now_ = 1'798'113'600;  // 2026-12-24 12:00 UTC
+    server::ServiceSettings settings_;
+    std::unique_ptr<server::Store> store_;
+    std::unique_ptr<server::ServerData> data_;
+    server::Metrics metrics_;
+    std::unique_ptr<server::Services> services_;
+    std::unique_ptr<server::Dispatcher> dispatcher_;
+};
+
+}  // namespace servertest
