@@ -1,0 +1,79 @@
+// The store under the handlers: migrations run once, a refused request
+// leaves nothing half-written, and conflicting requests at the same moment
+// (one army name twice, one take-over code from two devices) have exactly
+// one winner.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ServerTestSupport.h"
+#include "server/core/Refusal.h"
+
+namespace servertest {
+namespace {
+
+class Store : public ServerTest {
+protected:
+    // Runs post(path, line) from two threads at once; the two answers' field 0.
+    std::vector<std::string> race(const std::string& path, const MessageLine& a, const MessageLine& b) {
+        std::atomic<int> ready{0};
+        std::vector<std::string> results(2);
+        auto run = [&](int k, const MessageLine& line) {
+            ++ready;
+            while (ready < 2) std::this_thread::yield();
+            const auto answer = post(path, line, "198.51.100." + std::to_string(k));
+            results[static_cast<size_t>(k)] = answer.empty() ? "none" : answer[0];
+        };
+        std::thread first(run, 0, std::cref(a));
+        std::thread second(run, 1, std::cref(b));
+        first.join();
+        second.join();
+        std::sort(results.begin(), results.end());
+        return results;
+    }
+};
+
+TEST_F(Store, ReopeningKeepsDataAndMigratesOnce) {
+    registerArmy("Wei");
+    store_.reset();
+    store_ = server::openStore("sqlite:" + dir_ + "/server.db", 1);
+    std::optional<server::Army> wei;
+    store_->transact([&](server::StoreTx& tx) { wei = tx.armyByName("Wei"); });
+    ASSERT_TRUE(wei);
+    EXPECT_EQ(wei->name, "Wei");
+    EXPECT_TRUE(store_->healthy());
+}
+
+TEST_F(Store, AThrowingRequestWritesNothing) {
+    EXPECT_THROW(store_->transact([](server::StoreTx& tx) {
+        server::Army army;
+        army.key = "k0000000001";
+        army.name = "Wu";
+        army.email = kEmail;
+        army.passwordHash = "x";
+        army.level = 1;
+        ASSERT_TRUE(tx.insertArmy(army));
+        throw server::Refusal{server::ResultCode::BadName, "bad_name"};
+    }),
+                 server::Refusal);
+    EXPECT_FALSE(army("Wu"));
+}
+
+TEST_F(Store, OneNameRegisteredTwiceAtOnceHasOneWinner) {
+    const auto results = race("vx/createarmy", registerLine("Wei", "11112222"), registerLine("Wei", "33334444"));
+    EXPECT_EQ(results, (std::vector<std::string>{"0", "5"}));
+}
+
+TEST_F(Store, OneCodeUsedFromTwoDevicesAtOnceHasOneWinner) {
+    registerArmy("Wei");
+    const auto issued =
+        post("vx/incode", issueCodeLine("Wei", kPassword, envText("Wei", kPassword, 3), rolesText(3)));
+    ASSERT_EQ(issued.at(0), "0");
+    const auto results = race("vx/useincode", useCodeLine("Wei", issued[3], "119-7-20261224120000-00001"),
+                              useCodeLine("Wei", issued[3], "119-7-20261224120000-00002"));
+    EXPECT_EQ(results, (std::vector<std::string>{"0", "6"}));
+}
+
+}  // namespace
+}  // namespace servertest
