@@ -1,0 +1,101 @@
+// The ostrevale-server program itself: it prints its address first, answers
+// the game's requests, takes the operator's admin commands on the same
+// store, reads settings from a config file < the environment < flags, and
+// exits 0 on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "HttpClient.h"
+#include "ServerProcess.h"
+#include "ServerTestSupport.h"
+#include "game/net/HttpAnswer.h"
+#include "game/net/VxCodec.h"
+#include "server/core/RequestReader.h"
+
+namespace servertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> postTo(unsigned short port, const std::string& path, const MessageLine& line) {
+    TestConnection c("127.0.0.1", port);
+    const auto bytes = VxCodec::EncodeForHttp(line.str());
+    const auto answer = c.request("POST", path, std::string(bytes.begin(), bytes.end()));
+    HttpReply reply{true, answer.status, answer.status == 200, answer.body, {}, {}};
+    return HttpAnswer::decode(reply, nullptr).fields;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override { dir_ = tempFolder("program"); }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string store() const { return "sqlite:" + dir_ + "/server.db"; }
+    std::string dir_;
+};
+
+TEST_F(Program, ServesTakesAdminCommandsAndStopsCleanly) {
+    ServerProcess server({"--store", store(), "--data", OSTREVALE_SERVER_DATA}, dir_ + "/server.log");
+    ASSERT_FALSE(server.url().empty()) << "no address printed";
+    EXPECT_EQ(server.url(), "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+
+    const auto notice = runServerCommand({"--store", store(), "admin", "notice", "Welcome to the spring campaign!"});
+    ASSERT_EQ(notice.status, 0) << notice.output;
+    const auto answer = postTo(server.port(), "/vx/chk_ver", versionLine("", "", "", ""));
+    ASSERT_GE(answer.size(), 7u);
+    EXPECT_EQ(answer[3], "Welcome to the spring campaign!");
+
+    const auto created = postTo(server.port(), "/vx/createarmy", registerLine("Wei"));
+    ASSERT_EQ(created.at(0), "0");
+    const auto shown = runServerCommand({"--store", store(), "admin", "show", "Wei"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.output.find("name Wei"), std::string::npos) << shown.output;
+    EXPECT_EQ(shown.output.find("argon2"), std::string::npos);
+
+    EXPECT_EQ(runServerCommand({"--store", store(), "admin", "block", "Wei"}).status, 0);
+    EXPECT_EQ(postTo(server.port(), "/vx/message", helpLine("Wei", kPassword, 25)).at(0), "9");
+    EXPECT_EQ(runServerCommand({"--store", store(), "admin", "unblock", "Wei"}).status, 0);
+    EXPECT_EQ(postTo(server.port(), "/vx/message", helpLine("Wei", kPassword, 25)).at(0), "0");
+
+    // The operator's code hands over the latest full backup.
+    EXPECT_EQ(runServerCommand({"--store", store(), "admin", "code", "Wei"}).status, 1) << "no full backup yet";
+    postTo(server.port(), "/vx/chk_ver", versionLine("Wei", kPassword, envText("Wei", kPassword, 3), rolesText(3)));
+    const auto code = runServerCommand({"--store", store(), "admin", "code", "Wei"});
+    ASSERT_EQ(code.status, 0) << code.output;
+    const std::string takeOver = code.output.substr(0, code.output.find('\n'));
+    const auto taken = postTo(server.port(), "/vx/useincode", useCodeLine("Wei", takeOver));
+    ASSERT_EQ(taken.size(), 4u);
+    EXPECT_EQ(taken[0], "0") << taken[1];
+
+    EXPECT_EQ(runServerCommand({"--store", store(), "admin", "version", "--kind", "7"}).status, 1);
+    EXPECT_EQ(runServerCommand({"--store", store(), "admin", "show", "Nobody"}).status, 1);
+
+    EXPECT_EQ(server.stop(), 0);
+    std::ifstream log(dir_ + "/server.log");
+    const std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logText.find("vx/createarmy status=200 result=0"), std::string::npos) << logText;
+    EXPECT_EQ(logText.find(kPassword), std::string::npos);
+}
+
+TEST_F(Program, ConfigFileThenEnvironmentThenFlags) {
+    const std::string config = dir_ + "/server.ini";
+    std::ofstream(config) << "store=sqlite:" << dir_ << "/from-config.db\n";
+    auto notice = [&](std::vector<std::string> args, std::vector<std::string> env) {
+        args.insert(args.begin(), {"--config", config});
+        args.insert(args.end(), {"admin", "notice", "hello there"});
+        return runServerCommand(args, env).status;
+    };
+    EXPECT_EQ(notice({}, {}), 0);
+    EXPECT_TRUE(fs::exists(dir_ + "/from-config.db"));
+    EXPECT_EQ(notice({}, {"OSTREVALE_SERVER_STORE=sqlite:" + dir_ + "/from-env.db"}), 0);
+    EXPECT_TRUE(fs::exists(dir_ + "/from-env.db"));
+    EXPECT_EQ(notice({"--store", "sqlite:" + dir_ + "/from-flag.db"},
+                     {"OSTREVALE_SERVER_STORE=sqlite:" + dir_ + "/from-env2.db"}),
+              0);
+    EXPECT_TRUE(fs::exists(dir_ + "/from-flag.db"));
+    EXPECT_FALSE(fs::exists(dir_ + "/from-env2.db"));
+}
+
+}  // namespace
+}  // namespace servertest
