@@ -5,7 +5,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev zlib1g-dev \
 	libtinyxml2-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev \
-	libboost-dev libsodium-dev \
+	libboost-dev libsodium-dev libpq-dev postgresql \
 	fonts-dejavu-core lame openssl
 
 JOBS ?= $(shell nproc)

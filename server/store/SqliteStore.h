@@ -3,17 +3,15 @@
 // prepared once per connection and only ever get values bound.
 #pragma once
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/store/SqlSession.h"
 #include "server/store/Store.h"
 
 namespace server {
 
-class SqliteConnection;
+class SqliteSession;
 
 class SqliteStore : public Store {
 public:
@@ -22,16 +20,10 @@ public:
 
     void transact(const std::function<void(StoreTx&)>& work) override;
     bool healthy() override;
-    int connections() const override { return static_cast<int>(all_.size()); }
+    int connections() const override { return pool_.size(); }
 
 private:
-    std::unique_ptr<SqliteConnection> acquire();
-    void release(std::unique_ptr<SqliteConnection> connection);
-
-    std::vector<SqliteConnection*> all_;
-    std::vector<std::unique_ptr<SqliteConnection>> idle_;
-    std::mutex mutex_;
-    std::condition_variable available_;
+    ConnectionPool<SqliteSession> pool_;
 };
 
 }  // namespace server

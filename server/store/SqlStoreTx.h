@@ -1,0 +1,49 @@
+// The store's operations written once in SQL that SQLite and PostgreSQL both
+// speak, over whichever connection the transaction holds.
+#pragma once
+
+#include "server/store/SqlSession.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+class SqlStoreTx : public StoreTx {
+public:
+    explicit SqlStoreTx(SqlSession& session) : db_(session) {}
+
+    // Applies the migrations not applied yet (run inside a transaction).
+    static void migrate(SqlSession& session, const std::string& idColumn);
+
+    std::optional<Army> armyByName(std::string_view name) override;
+    std::optional<Army> armyById(int64_t id) override;
+    std::optional<int64_t> insertArmy(const Army& army) override;
+    void recordSeen(int64_t armyId, const ArmySeen& seen) override;
+    void setPasswordHash(int64_t armyId, const std::string& hash) override;
+    void setInstall(int64_t armyId, const std::string& installId, int channel, int language) override;
+    void setBlocked(int64_t armyId, bool blocked) override;
+    void putBackup(int64_t armyId, const Backup& backup) override;
+    std::optional<Backup> latestBackup(int64_t armyId) override;
+    int backupCount(int64_t armyId) override;
+    void replaceRoleCopies(int64_t armyId, const std::vector<RoleCopy>& roles) override;
+    std::vector<RoleCopy> roleCopies(int64_t armyId) override;
+    int64_t issueTransferCode(const TransferCode& code) override;
+    std::optional<TransferCode> liveTransferCode(int64_t armyId, int64_t now) override;
+    bool useTransferCode(int64_t codeId, int64_t now) override;
+    int failTransferCode(int64_t codeId) override;
+    void revokeTransferCode(int64_t codeId, int64_t now) override;
+    VersionConfig versionConfig() override;
+    void setVersionConfig(const VersionConfig& config) override;
+    std::optional<std::string> helpText(int number, int language) override;
+    void putHelpText(int number, int language, const std::string& text) override;
+    int64_t postMessage(const Message& message) override;
+    int messageCount(int category, int64_t armyId) override;
+
+private:
+    std::vector<SqlRow> q(const std::string& sql, const std::vector<SqlValue>& values = {}) {
+        return db_.query(sql, values);
+    }
+
+    SqlSession& db_;
+};
+
+}  // namespace server
