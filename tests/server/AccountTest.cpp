@@ -17,7 +17,7 @@ using server::ResultCode;
 
 std::string code(ResultCode c) { return std::to_string(static_cast<int>(c)); }
 
-class Accounts : public ServerTest {
+class Accounts : public OnBothStores<> {
 protected:
     int backups(const std::string& name) {
         int n = 0;
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(Accounts, RegistrationAnswersTheNewArmyWithServerValues) {
+TEST_P(Accounts, RegistrationAnswersTheNewArmyWithServerValues) {
     const auto answer = post("vx/createarmy", registerLine("曹操"));
     ASSERT_EQ(answer.size(), 14u);
     EXPECT_EQ(answer[0], "0");
@@ -50,7 +50,7 @@ TEST_F(Accounts, RegistrationAnswersTheNewArmyWithServerValues) {
     EXPECT_TRUE(server::isCanInput(stored->key));
 }
 
-TEST_F(Accounts, RegistrationRefusals) {
+TEST_P(Accounts, RegistrationRefusals) {
     registerArmy("Wei");
     auto withChannel = [](const char* channel) {
         MessageLine line;
@@ -86,7 +86,7 @@ TEST_F(Accounts, RegistrationRefusals) {
     EXPECT_FALSE(army("Shu"));
 }
 
-TEST_F(Accounts, LoginRefusesUnknownAndWrongAlikeThenThrottles) {
+TEST_P(Accounts, LoginRefusesUnknownAndWrongAlikeThenThrottles) {
     registerArmy("Wei");
     const auto unknown = post("vx/message", helpLine("Shu", kPassword, 25));
     const auto wrong = post("vx/message", helpLine("Wei", "11111111", 25));
@@ -102,13 +102,13 @@ TEST_F(Accounts, LoginRefusesUnknownAndWrongAlikeThenThrottles) {
     EXPECT_EQ(post("vx/message", helpLine("Wei", kPassword, 25)).at(0), "0");
 }
 
-TEST_F(Accounts, BlockedArmyIsRefused) {
+TEST_P(Accounts, BlockedArmyIsRefused) {
     registerArmy("Wei");
     store_->transact([&](server::StoreTx& tx) { tx.setBlocked(army("Wei")->id, true); });
     EXPECT_EQ(post("vx/message", helpLine("Wei", kPassword, 25)).at(0), code(ResultCode::Blocked));
 }
 
-TEST_F(Accounts, HelpTextsByNumber) {
+TEST_P(Accounts, HelpTextsByNumber) {
     registerArmy("Wei");
     const auto answer = post("vx/message", helpLine("Wei", kPassword, 25));
     ASSERT_EQ(answer.size(), 3u);
@@ -120,7 +120,7 @@ TEST_F(Accounts, HelpTextsByNumber) {
     EXPECT_EQ(post("vx/message", helpLine("Wei", kPassword, 99)).at(0), code(ResultCode::UnknownText));
 }
 
-TEST_F(Accounts, VersionCheckAnswersTheClientWithoutAnArmy) {
+TEST_P(Accounts, VersionCheckAnswersTheClientWithoutAnArmy) {
     store_->transact([](server::StoreTx& tx) {
         auto config = tx.versionConfig();
         config.notice = "Spring festival: double merit all week.";
@@ -147,7 +147,7 @@ TEST_F(Accounts, VersionCheckAnswersTheClientWithoutAnArmy) {
     EXPECT_EQ(update.notice1, "Version 1.20 is out.");
 }
 
-TEST_F(Accounts, DailyBackupIsKeptOncePerDayAndOnlyForTheRightPassword) {
+TEST_P(Accounts, DailyBackupIsKeptOncePerDayAndOnlyForTheRightPassword) {
     registerArmy("Wei");
     const int atStart = backups("Wei");  // registration keeps the first roles
     const std::string env = envText("Wei", kPassword, 3);
@@ -172,7 +172,7 @@ TEST_F(Accounts, DailyBackupIsKeptOncePerDayAndOnlyForTheRightPassword) {
     EXPECT_EQ(latest->envText.find(kPassword), std::string::npos) << "no password in a stored backup";
 }
 
-TEST_F(Accounts, TakeOverMovesTheArmyWithANewPassword) {
+TEST_P(Accounts, TakeOverMovesTheArmyWithANewPassword) {
     registerArmy("Wei");
     const auto issued = issueCode();
     ASSERT_EQ(issued.size(), 4u);
@@ -201,7 +201,7 @@ TEST_F(Accounts, TakeOverMovesTheArmyWithANewPassword) {
     EXPECT_EQ(post("vx/useincode", useCodeLine("Wei", takeOverCode)).at(0), code(ResultCode::CodeRefused));
 }
 
-TEST_F(Accounts, TakeOverCodeRefusals) {
+TEST_P(Accounts, TakeOverCodeRefusals) {
     registerArmy("Wei");
     registerArmy("Shu");
     // Not this army's snapshot, or not a save at all.
@@ -225,13 +225,16 @@ TEST_F(Accounts, TakeOverCodeRefusals) {
     EXPECT_EQ(post("vx/useincode", useCodeLine("Wei", second)).at(0), code(ResultCode::CodeRefused));
 }
 
-TEST_F(Accounts, WrongCodesUseUpTheCode) {
+TEST_P(Accounts, WrongCodesUseUpTheCode) {
     registerArmy("Wei");
     const std::string good = issueCode().at(3);
     for (int k = 0; k < settings_.codeAttemptLimit; ++k)
         post("vx/useincode", useCodeLine("Wei", "wrongcode" + std::to_string(k)), "198.51.100." + std::to_string(k));
     EXPECT_EQ(post("vx/useincode", useCodeLine("Wei", good), "203.0.113.9").at(0), code(ResultCode::CodeRefused));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Accounts, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace servertest

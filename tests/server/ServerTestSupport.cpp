@@ -5,6 +5,7 @@
 
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
+#include "ThrowawayPostgres.h"
 
 namespace servertest {
 
@@ -99,7 +100,14 @@ std::string tempFolder(const std::string& what) {
 
 void ServerTest::SetUp() {
     dir_ = tempFolder("unit");
-    store_ = server::openStore("sqlite:" + dir_ + "/server.db", 2);
+    if (storeKind() == "postgresql") {
+        std::string why;
+        storeSpec_ = freshPostgres(why);
+        ASSERT_FALSE(storeSpec_.empty()) << why;
+    } else {
+        storeSpec_ = "sqlite:" + dir_ + "/server.db";
+    }
+    store_ = server::openStore(storeSpec_, 2);
     data_ = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
     services_ = std::make_unique<server::Services>(*data_, *store_, metrics_, settings_, [this] { return now_; });
     dispatcher_ = std::make_unique<server::Dispatcher>(*services_);

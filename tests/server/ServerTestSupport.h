@@ -44,8 +44,10 @@ MessageLine helpLine(const std::string& name, const std::string& password, int n
 
 std::string tempFolder(const std::string& what);
 
+// On SQLite by default; a fixture that runs on both stores overrides storeKind.
 class ServerTest : public ::testing::Test {
 protected:
+    virtual std::string storeKind() const { return "sqlite"; }
     void SetUp() override;
     void TearDown() override;
 
@@ -58,6 +60,7 @@ protected:
     std::optional<server::Army> army(const std::string& name);
 
     std::string dir_;
+    std::string storeSpec_;
     int64_t now_ = 1'798'113'600;  // 2026-12-24 12:00 UTC
     server::ServiceSettings settings_;
     std::unique_ptr<server::Store> store_;
@@ -65,6 +68,13 @@ protected:
     server::Metrics metrics_;
     std::unique_ptr<server::Services> services_;
     std::unique_ptr<server::Dispatcher> dispatcher_;
+};
+
+// A fixture of tests that run once on SQLite and once on PostgreSQL.
+template <typename Base = ServerTest>
+class OnBothStores : public Base, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string storeKind() const override { return this->GetParam(); }
 };
 
 }  // namespace servertest

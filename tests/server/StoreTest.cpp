@@ -13,7 +13,7 @@
 namespace servertest {
 namespace {
 
-class Store : public ServerTest {
+class Store : public OnBothStores<> {
 protected:
     // Runs post(path, line) from two threads at once; the two answers' field 0.
     std::vector<std::string> race(const std::string& path, const MessageLine& a, const MessageLine& b) {
@@ -34,10 +34,10 @@ protected:
     }
 };
 
-TEST_F(Store, ReopeningKeepsDataAndMigratesOnce) {
+TEST_P(Store, ReopeningKeepsDataAndMigratesOnce) {
     registerArmy("Wei");
     store_.reset();
-    store_ = server::openStore("sqlite:" + dir_ + "/server.db", 1);
+    store_ = server::openStore(storeSpec_, 1);
     std::optional<server::Army> wei;
     store_->transact([&](server::StoreTx& tx) { wei = tx.armyByName("Wei"); });
     ASSERT_TRUE(wei);
@@ -45,7 +45,7 @@ TEST_F(Store, ReopeningKeepsDataAndMigratesOnce) {
     EXPECT_TRUE(store_->healthy());
 }
 
-TEST_F(Store, AThrowingRequestWritesNothing) {
+TEST_P(Store, AThrowingRequestWritesNothing) {
     EXPECT_THROW(store_->transact([](server::StoreTx& tx) {
         server::Army army;
         army.key = "k0000000001";
@@ -60,12 +60,12 @@ TEST_F(Store, AThrowingRequestWritesNothing) {
     EXPECT_FALSE(army("Wu"));
 }
 
-TEST_F(Store, OneNameRegisteredTwiceAtOnceHasOneWinner) {
+TEST_P(Store, OneNameRegisteredTwiceAtOnceHasOneWinner) {
     const auto results = race("vx/createarmy", registerLine("Wei", "11112222"), registerLine("Wei", "33334444"));
     EXPECT_EQ(results, (std::vector<std::string>{"0", "5"}));
 }
 
-TEST_F(Store, OneCodeUsedFromTwoDevicesAtOnceHasOneWinner) {
+TEST_P(Store, OneCodeUsedFromTwoDevicesAtOnceHasOneWinner) {
     registerArmy("Wei");
     const auto issued =
         post("vx/incode", issueCodeLine("Wei", kPassword, envText("Wei", kPassword, 3), rolesText(3)));
@@ -74,6 +74,9 @@ TEST_F(Store, OneCodeUsedFromTwoDevicesAtOnceHasOneWinner) {
                               useCodeLine("Wei", issued[3], "119-7-20261224120000-00002"));
     EXPECT_EQ(results, (std::vector<std::string>{"0", "6"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Store, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace servertest
