@@ -13,9 +13,9 @@
 namespace servertest {
 namespace {
 
-pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd, int errFd) {
+pid_t spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            int outFd, int errFd) {
     std::vector<char*> argv;
-    const std::string program = serverProgram();
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -36,10 +36,11 @@ int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; 
 
 std::string serverProgram() { return OSTREVALE_BINARY_DIR "/server/ostrevale-server"; }
 
-CommandResult runServerCommand(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
-    const pid_t pid = spawn(args, env, pipeFds[1], pipeFds[1]);
+    const pid_t pid = spawn(program, args, env, pipeFds[1], pipeFds[1]);
     ::close(pipeFds[1]);
     CommandResult result;
     char buffer[4096];
@@ -57,7 +58,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> all = {"--listen", "127.0.0.1:0"};
     all.insert(all.end(), args.begin(), args.end());
-    pid_ = spawn(all, {}, pipeFds[1], log);
+    pid_ = spawn(serverProgram(), all, {}, pipeFds[1], log);
     ::close(pipeFds[1]);
     ::close(log);
 

@@ -17,8 +17,13 @@ struct CommandResult {
     std::string output;
 };
 
-// Runs the program with args (and extra "NAME=value" environment) to the end.
-CommandResult runServerCommand(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Runs a program with args (and extra "NAME=value" environment) to the end;
+// standard output and error together.
+CommandResult runCommand(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env = {});
+inline CommandResult runServerCommand(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return runCommand(serverProgram(), args, env);
+}
 
 class ServerProcess {
 public:
