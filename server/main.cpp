@@ -25,6 +25,8 @@ struct Settings {
     int writeTimeoutMs = 15000;
     int connectionsPerAddress = 64;
     int64_t codeLifetime = 24 * 3600;
+    std::string tlsCert;
+    std::string tlsKey;
 };
 
 // The flags that may also come from the environment.
@@ -32,7 +34,7 @@ const std::vector<std::string>& environmentFlags() {
     static const std::vector<std::string> flags = {"listen",        "store",        "data",
                                                    "workers",       "io-threads",   "body-limit",
                                                    "read-timeout",  "write-timeout", "connections-per-address",
-                                                   "code-lifetime"};
+                                                   "code-lifetime", "tls-cert",     "tls-key"};
     return flags;
 }
 
@@ -102,6 +104,9 @@ int main(int argc, char** argv) {
     cli.add_option("--code-lifetime", s.codeLifetime, "seconds a take-over code stays valid")
         ->check(CLI::Range(60, 30 * 24 * 3600));
 
+    cli.add_option("--tls-cert", s.tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
+    cli.add_option("--tls-key", s.tlsKey, "PEM private key of that certificate")->check(CLI::ExistingFile);
+
     CLI::App* admin = cli.add_subcommand("admin", "operator commands on the store");
     admin->require_subcommand(1);
     std::string text, title, body, armyName;
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
     http.readTimeout = std::chrono::milliseconds(s.readTimeoutMs);
     http.writeTimeout = std::chrono::milliseconds(s.writeTimeoutMs);
     http.connectionsPerAddress = s.connectionsPerAddress;
+    http.tlsCert = s.tlsCert;
+    http.tlsKey = s.tlsKey;
 
     try {
         std::unique_ptr<server::Store> store = server::openStore(s.store, admin->parsed() ? 1 : s.workers);
@@ -168,7 +175,7 @@ int main(int argc, char** argv) {
         settings.codeLifetimeSeconds = s.codeLifetime;
         server::Services services(data, *store, metrics, settings);
         server::ServerApp app(services, http, std::cerr);
-        std::cout << "listening on http://" << app.http().host() << ":" << app.http().port() << "/" << std::endl;
+        std::cout << "listening on " << (http.tlsCert.empty() ? "http" : "https") << "://" << app.http().host() << ":" << app.http().port() << "/" << std::endl;
         app.http().run(true);
         std::cerr << "stopped\n";
         return 0;

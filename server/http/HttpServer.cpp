@@ -6,7 +6,9 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -22,7 +24,12 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 
-class Session;
+// What the stopping server needs of a connection, plain or TLS.
+class Connection {
+public:
+    virtual ~Connection() = default;
+    virtual void stopIfIdle() = 0;
+};
 
 struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     Impl(const HttpOptions& o, Handler h)
@@ -40,44 +47,68 @@ struct HttpServer::Impl : std::enable_shared_from_this<HttpServer::Impl> {
     net::thread_pool pool;
     tcp::acceptor acceptor;
     net::steady_timer retry;
+    std::optional<net::ssl::context> tls;
     std::optional<net::signal_set> signals;
     std::atomic<bool> stopping{false};
 
     std::mutex mutex;  // guards the two maps
     std::unordered_map<std::string, int> perAddress;
-    std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+    std::unordered_map<Connection*, std::weak_ptr<Connection>> sessions;
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+template <bool Tls>
+class Session : public Connection, public std::enable_shared_from_this<Session<Tls>> {
 public:
+    using Stream = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+
     Session(tcp::socket socket, std::shared_ptr<HttpServer::Impl> server, std::string peer)
-        : stream_(std::move(socket)), server_(std::move(server)), peer_(std::move(peer)) {}
-    ~Session() {
+        : stream_(makeStream(std::move(socket), *server)), server_(std::move(server)), peer_(std::move(peer)) {}
+    ~Session() override {
         server_->releaseSlot(peer_);
         std::lock_guard lock(server_->mutex);
         server_->sessions.erase(this);
     }
 
     void start() {
-        net::dispatch(stream_.get_executor(), beast::bind_front_handler(&Session::doRead, shared_from_this()));
+        net::dispatch(stream_.get_executor(), [self = this->shared_from_this()] {
+            if constexpr (Tls) {
+                // The handshake counts against the read time-out like a request.
+                beast::get_lowest_layer(self->stream_).expires_after(self->server_->options.readTimeout);
+                self->stream_.async_handshake(net::ssl::stream_base::server,
+                                              [self](beast::error_code ec) {
+                                                  if (ec) return self->close();
+                                                  self->doRead();
+                                              });
+            } else {
+                self->doRead();
+            }
+        });
     }
 
     // From the stopping server: an idle connection closes now, a busy one
     // after its answer.
-    void stopIfIdle() {
-        net::post(stream_.get_executor(), [self = shared_from_this()] {
+    void stopIfIdle() override {
+        net::post(stream_.get_executor(), [self = this->shared_from_this()] {
             if (!self->busy_) self->close();
         });
     }
 
 private:
+    static Stream makeStream(tcp::socket socket, HttpServer::Impl& server) {
+        if constexpr (Tls)
+            return Stream(std::move(socket), *server.tls);
+        else
+            return Stream(std::move(socket));
+    }
+
     void doRead() {
         if (server_->stopping) return close();
         parser_.emplace();
         parser_->body_limit(server_->options.bodyLimit);
         parser_->header_limit(8 * 1024);
-        stream_.expires_after(server_->options.readTimeout);
-        http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::onRead, shared_from_this()));
+        beast::get_lowest_layer(stream_).expires_after(server_->options.readTimeout);
+        http::async_read(stream_, buffer_, *parser_,
+                         beast::bind_front_handler(&Session::onRead, this->shared_from_this()));
     }
 
     void onRead(beast::error_code ec, size_t) {
@@ -94,7 +125,7 @@ private:
         const bool keepAlive = request.keep_alive();
         // The handler may wait on the store: it runs on the worker pool, and the
         // work guard keeps the network threads alive until its answer is out.
-        net::post(server_->pool, [self = shared_from_this(), info = std::move(info), version, keepAlive,
+        net::post(server_->pool, [self = this->shared_from_this(), info = std::move(info), version, keepAlive,
                                   guard = net::make_work_guard(server_->ioc)]() mutable {
             HttpResult result;
             try {
@@ -116,8 +147,9 @@ private:
         response_->body() = std::move(result.body);
         response_->keep_alive(keepAlive && !server_->stopping);
         response_->prepare_payload();
-        stream_.expires_after(server_->options.writeTimeout);
-        http::async_write(stream_, *response_, beast::bind_front_handler(&Session::onWrite, shared_from_this()));
+        beast::get_lowest_layer(stream_).expires_after(server_->options.writeTimeout);
+        http::async_write(stream_, *response_,
+                          beast::bind_front_handler(&Session::onWrite, this->shared_from_this()));
     }
 
     void onWrite(beast::error_code ec, size_t) {
@@ -130,11 +162,12 @@ private:
 
     void close() {
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.socket().close(ignored);
+        auto& socket = beast::get_lowest_layer(stream_).socket();
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        socket.close(ignored);
     }
 
-    beast::tcp_stream stream_;
+    Stream stream_;
     std::shared_ptr<HttpServer::Impl> server_;
     std::string peer_;
     beast::flat_buffer buffer_;
@@ -142,6 +175,16 @@ private:
     std::shared_ptr<http::response<http::string_body>> response_;
     bool busy_ = false;  // only touched on the connection's strand
 };
+
+template <bool Tls>
+void startSession(tcp::socket socket, const std::shared_ptr<HttpServer::Impl>& server, const std::string& peer) {
+    auto session = std::make_shared<Session<Tls>>(std::move(socket), server, peer);
+    {
+        std::lock_guard lock(server->mutex);
+        server->sessions[session.get()] = session;
+    }
+    session->start();
+}
 
 bool HttpServer::Impl::takeSlot(const std::string& address) {
     std::lock_guard lock(mutex);
@@ -172,12 +215,10 @@ void HttpServer::Impl::doAccept() {
         const auto remote = socket.remote_endpoint(endpointError);
         const std::string peer = endpointError ? std::string("unknown") : remote.address().to_string();
         if (self->takeSlot(peer)) {
-            auto session = std::make_shared<Session>(std::move(socket), self, peer);
-            {
-                std::lock_guard lock(self->mutex);
-                self->sessions[session.get()] = session;
-            }
-            session->start();
+            if (self->tls)
+                startSession<true>(std::move(socket), self, peer);
+            else
+                startSession<false>(std::move(socket), self, peer);
         } else {
             beast::error_code ignored;
             socket.close(ignored);
@@ -192,7 +233,7 @@ void HttpServer::Impl::stopNow() {
     acceptor.close(ignored);
     retry.cancel();
     if (signals) signals->cancel(ignored);
-    std::vector<std::shared_ptr<Session>> live;
+    std::vector<std::shared_ptr<Connection>> live;
     {
         std::lock_guard lock(mutex);
         for (auto& [key, weak] : sessions)
@@ -203,6 +244,17 @@ void HttpServer::Impl::stopNow() {
 
 HttpServer::HttpServer(const HttpOptions& options, Handler handler)
     : impl_(std::make_shared<Impl>(options, std::move(handler))) {
+    if (!options.tlsCert.empty() || !options.tlsKey.empty()) {
+        if (options.tlsCert.empty() || options.tlsKey.empty())
+            throw std::runtime_error("TLS needs both a certificate and a key");
+        auto& tls = impl_->tls.emplace(net::ssl::context::tls_server);
+        tls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2 |
+                        net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1);
+        beast::error_code tlsError;
+        tls.use_certificate_chain_file(options.tlsCert, tlsError);
+        if (!tlsError) tls.use_private_key_file(options.tlsKey, net::ssl::context::pem, tlsError);
+        if (tlsError) throw std::runtime_error("cannot use the TLS certificate or key: " + tlsError.message());
+    }
     beast::error_code ec;
     const auto address = net::ip::make_address(options.host, ec);
     if (ec) throw std::runtime_error("not an address: " + options.host);

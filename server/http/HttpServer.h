@@ -37,13 +37,17 @@ struct HttpOptions {
     std::chrono::milliseconds readTimeout{15000};
     std::chrono::milliseconds writeTimeout{15000};
     int connectionsPerAddress = 64;
+    // Both set: the same server speaks HTTPS only (PEM files).
+    std::string tlsCert;
+    std::string tlsKey;
 };
 
 class HttpServer {
 public:
     using Handler = std::function<HttpResult(const HttpRequestInfo&)>;
 
-    // Binds and listens at once; throws std::runtime_error when it cannot.
+    // Binds and listens at once; throws std::runtime_error when it cannot
+    // (or cannot read the certificate and key).
     HttpServer(const HttpOptions& options, Handler handler);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;

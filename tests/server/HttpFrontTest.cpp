@@ -104,6 +104,30 @@ TEST_F(HttpFront, CutsOffAClientThatStopsHalfway) {
     EXPECT_TRUE(slow.closedByServer());
 }
 
+TEST_F(HttpFront, ServesWhileManyClientsAreSlowOrIdle) {
+    server::HttpOptions options;
+    options.readTimeout = std::chrono::milliseconds(1500);
+    options.connectionsPerAddress = 1000;
+    options.ioThreads = 1;
+    start(options);
+    // More stalled connections than there are threads of any kind, by far.
+    std::vector<std::unique_ptr<TestConnection>> stalled;
+    for (int k = 0; k < 300; ++k) {
+        stalled.push_back(std::make_unique<TestConnection>("127.0.0.1", app_->http().port()));
+        if (k % 2 == 0) {
+            const std::string partial = "POST /vx/chk_ver HTTP/1.1\r\nContent-Length: 100\r\n\r\nYWJ";
+            boost::asio::write(stalled.back()->socket(), boost::asio::buffer(partial));
+        }
+    }
+    TestConnection normal = connect();
+    for (int k = 0; k < 20; ++k) {
+        const auto answer = normal.request("POST", "/vx/chk_ver", body(versionLine("", "", "", "")));
+        ASSERT_EQ(answer.status, 200);
+        EXPECT_EQ(fields(answer).at(0), "119");
+    }
+    for (auto& c : stalled) EXPECT_TRUE(c->closedByServer());
+}
+
 TEST_F(HttpFront, StopLetsTheServerEnd) {
     start();
     TestConnection idle = connect();
