@@ -47,7 +47,7 @@ public:
         const std::string init = as + kBin + "/initdb -D " + data +
                                  " -A trust -U postgres -E UTF8 --locale=C --no-sync > " + dir + "/initdb.log 2>&1";
         const std::string start = as + kBin + "/pg_ctl -D " + data + " -l " + dir + "/server.log -w -t 60 -o \"-k " +
-                                  dir + " -c listen_addresses='' -F\" start > " + dir + "/pg_ctl.log 2>&1";
+                                  dir + " -c listen_addresses='' -c shared_buffers=16MB -c max_connections=30 -F\" start > " + dir + "/pg_ctl.log 2>&1";
         if (std::system(init.c_str()) != 0) {
             why = "initdb failed, see " + dir + "/initdb.log";
             return;
