@@ -17,7 +17,7 @@ PLAY_ARGS ?=
 play: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
-	$(RELEASE)/host/desktop/ostrevale --data $(RELEASE)/data $(PLAY_ARGS)
+	server/play-local.sh $(RELEASE) $(PLAY_ARGS)
 
 test: deps
 	cmake --preset test

@@ -1,7 +1,6 @@
-// The real game, headless, against the real server on a free port: the title
-// passes with the operator's notice, and an army's daily backup reaches the
-// server once a day. The game finds the server through the base address of a
-// data pack built for this run.
+// The real game, headless, against the real server on a free port (given to
+// the game with --server): the title passes with the operator's notice, and
+// an army's daily backup reaches the server once a day.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,12 +32,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    CommandResult playTitle(const std::string& pack, const std::string& notice) {
+    CommandResult playTitle(const std::string& url, const std::string& notice) {
         const std::string script = dir_ + "/title.txt";
         std::ofstream(script) << "frames 3\nwait-idle 600\nframes 2\nexpect-scene 10\nexpect-text " << notice
                               << "\ntap 0\nframes 5\n";
         return runCommand(OSTREVALE_BINARY_DIR "/host/desktop/ostrevale",
-                          {"--headless", "--data", pack, "--prefs", dir_ + "/prefs", "--script", script},
+                          {"--headless", "--data", OSTREVALE_BINARY_DIR "/data", "--server", url, "--prefs",
+                           dir_ + "/prefs", "--script", script},
                           {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     }
     std::optional<server::Backup> latestBackup(const std::string& store, const std::string& name) {
@@ -60,14 +60,8 @@ TEST_F(GameEndToEnd, TitlePassesWithTheOperatorsNoticeAndTheBackupArrivesOnceADa
     const std::string notice = "Welcome to the spring campaign, generals!";
     ASSERT_EQ(runServerCommand({"--store", store, "admin", "notice", notice}).status, 0);
 
-    const std::string pack = dir_ + "/pack";
-    const auto built = runCommand(OSTREVALE_BINARY_DIR "/tools/vxtool",
-                                  {"pack", "build", OSTREVALE_SOURCE_DIR "/assets", pack, "--quiet", "--server",
-                                   server.url()});
-    ASSERT_EQ(built.status, 0) << built.output;
-
     // A first start: no army, the notice is shown over the title.
-    const auto first = playTitle(pack, notice);
+    const auto first = playTitle(server.url(), notice);
     ASSERT_EQ(first.status, 0) << first.output;
 
     // Found an army for this save, as the army creation screen would.
@@ -95,7 +89,7 @@ TEST_F(GameEndToEnd, TitlePassesWithTheOperatorsNoticeAndTheBackupArrivesOnceADa
     }
 
     // The next start sends the day's backup with the version check.
-    const auto second = playTitle(pack, notice);
+    const auto second = playTitle(server.url(), notice);
     ASSERT_EQ(second.status, 0) << second.output;
     const auto backup = latestBackup(store, "Wei");
     ASSERT_TRUE(backup);
@@ -105,7 +99,7 @@ TEST_F(GameEndToEnd, TitlePassesWithTheOperatorsNoticeAndTheBackupArrivesOnceADa
     EXPECT_EQ(backup->envText.find("#" + env[2] + "#"), std::string::npos) << "no password in the backup";
 
     // Later the same day: no second backup.
-    const auto third = playTitle(pack, notice);
+    const auto third = playTitle(server.url(), notice);
     ASSERT_EQ(third.status, 0) << third.output;
     EXPECT_EQ(latestBackup(store, "Wei")->receivedAt, backup->receivedAt);
     EXPECT_EQ(server.stop(), 0);

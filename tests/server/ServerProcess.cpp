@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,8 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // A test that dies leaves no server behind.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
         for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
