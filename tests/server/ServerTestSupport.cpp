@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
 #include "ThrowawayPostgres.h"
@@ -90,9 +92,11 @@ MessageLine helpLine(const std::string& name, const std::string& password, int n
 
 std::string tempFolder(const std::string& what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() /
-                   ("ov-server-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                    info->name());
+    std::string name = "ov-server-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                       info->name();
+    // Parameterised tests have "/" in their names: keep it one folder.
+    std::replace(name.begin(), name.end(), '/', '-');
+    fs::path dir = fs::temp_directory_path() / name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
