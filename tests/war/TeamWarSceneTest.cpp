@@ -311,6 +311,31 @@ TEST_F(TeamWarScene, AProvinceWarRetriesOnceAndBringsOre) {
     ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
 }
 
+TEST_F(TeamWarScene, ALostProvinceWarStillBringsTheOreItWasGranted) {
+    ownTeam({22, 24, 26, 27, 30}, 1, 1);
+    koVxEvn.setStringForKey("VxBattleList", "");
+    koVxEvn.setStringForKey("VX_ZHOU_ATT_5", "1-2-3-4-5");
+    VxFunc::setGInt(GInt::Province, 5);
+    opponent("1_99_-2_10_2#2_99_-2_10_2#3_99_-2_10_2#7_99_-2_10_2#8_99_-2_10_2");
+    VxFunc::G_setOreNum(2, 10);
+    http->answerTag(kTag, body("0^x^100^10^1^2^3^0^7^8^3^5^20^0"));
+    VxTeamWar* scene = open();
+    ASSERT_NE(scene, nullptr);
+    toOrders(scene);
+    ASSERT_TRUE(fight(scene)) << "state " << VxTeamWar::m_nBattleState;
+    ASSERT_EQ(scene->getField().result(), WarField::kDefeat);
+    ASSERT_EQ(sentLines().size(), 1u);
+    EXPECT_NE(sentLines()[0].find("^shu-7^2^"), std::string::npos) << sentLines()[0];
+
+    // Ore comes with the answer, won or lost; the defeat message tells of it.
+    EXPECT_EQ(VxFunc::G_getOreNum(2), 15) << "ore kind 3 grows by 5";
+    const std::string province = VxFunc::formatEnv(720, VxFunc::getDataEnv(725));
+    EXPECT_EQ(scene->getFinalMessage(),
+              VxFunc::formatEnv(845, std::string("Wei"), province, std::string("Shu"), 7, 8) + "^" +
+                  VxFunc::formatEnv(1102, VxFunc::getDataEnv(1002), 5));
+    ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
+}
+
 TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
     for (const bool province : {false, true}) {
         SCOPED_TRACE(province ? "province war" : "normal war");

@@ -107,7 +107,8 @@ public:
     // The report line of this war's kind (what getHttpBattleReport sends).
     MessageLine battleReportLine() const;
     // The final text for an accepted answer; appends level-up lines and
-    // changes the roles as the victory shares say.
+    // changes the roles as the victory shares say. Province ore is granted
+    // whether the war was won or lost.
     std::string applyReportAnswer(const WarReport::Answer& answer);
 
 protected:
@@ -177,6 +178,8 @@ private:
     void failBattle();
     void getHttpBattleReport();
     void onHttpRequestCompletedBattleReport(engine::HttpClient* client, engine::HttpResponse* response);
+    // Adds the answer's ore to the owned ore; the line that tells it, or empty.
+    std::string grantOre(const WarReport::Answer& answer);
     void showFinal(const std::string& text, bool big);
     void leaveScene();
 

@@ -162,6 +162,13 @@ void VxTeamWar::onHttpRequestCompletedBattleReport(engine::HttpClient* /*client*
     showFinal(text, m_bLevelled);
 }
 
+std::string VxTeamWar::grantOre(const WarReport::Answer& answer) {
+    if (answer.oreKind < 1 || answer.oreAmount <= 0) return {};
+    VxFunc::G_plusOreNum(answer.oreKind - 1, answer.oreAmount);
+    return "^" +
+           VxFunc::formatEnv(kTextOreWon, VxFunc::getDataEnv(kTextOre + answer.oreKind), answer.oreAmount);
+}
+
 std::string VxTeamWar::applyReportAnswer(const WarReport::Answer& answer) {
     const std::string own = koVxEvn.getStringForKey("ARMY_NAME");
     const std::string provinceName =
@@ -170,8 +177,10 @@ std::string VxTeamWar::applyReportAnswer(const WarReport::Answer& answer) {
     if (m_field.result() != WarField::kVictory) {
         if (!isProvinceWar())
             return VxFunc::formatEnv(kTextLose, own, m_strOpponent, answer.points1, answer.points2);
+        // The server may grant ore for a lost province war too; the player is told of it.
         return VxFunc::formatEnv(kTextProvinceLose, own, provinceName, m_strOpponent, answer.province1,
-                                 answer.province2);
+                                 answer.province2) +
+               grantOre(answer);
     }
 
     // The shares: roles that struck and still stand.
@@ -205,12 +214,7 @@ std::string VxTeamWar::applyReportAnswer(const WarReport::Answer& answer) {
                                    answer.fame, answer.province1, answer.province2, answer.extra)
                : VxFunc::formatEnv(kTextProvinceWin, own, m_strOpponent, provinceName, answer.exp,
                                    answer.fame, answer.province1, answer.province2);
-    text += levelLines;
-    if (answer.oreKind >= 1 && answer.oreAmount > 0) {
-        VxFunc::G_plusOreNum(answer.oreKind - 1, answer.oreAmount);
-        text += "^" + VxFunc::formatEnv(kTextOreWon, VxFunc::getDataEnv(kTextOre + answer.oreKind),
-                                        answer.oreAmount);
-    }
+    text += levelLines + grantOre(answer);
     if (answer.equExp > 0) {
         for (int slot = 0; slot < m_field.count(WarField::kPlayerSide); ++slot) {
             if (m_field.isAlive(WarField::kPlayerSide, slot))
