@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "support/DuelSceneSupport.h"
+#include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"
@@ -133,6 +134,46 @@ TEST_F(OfflineBattle, AReplayedStageShowsItsNumberAndGivesNoGeneralTwice) {
     EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_PassNum"), 3);
     EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_PlayerNum"), 4);
     EXPECT_EQ(G_aRoleData.size(), 4u);
+}
+
+TEST_F(OfflineBattle, EveryStrikeEndsWithItsDamageFloatAMissWithMinusZero) {
+    makeArmy(30);
+    ASSERT_NE(openBattle(1), nullptr);
+    // No luck on either side: the hit chance is the skill's own, so some strikes miss; enemies
+    // that last all thirty turns give both sides many strikes.
+    for (const bool side : {true, false}) forEachRole(side, [](Player& role) { role.m_nLuckyPower = 0; });
+    forEachRole(false, [](Player& role) { role.m_nHp = role.m_nMaxHp = 999999; });
+    const std::string miss = VxFunc::getDataEnv(DuelDamage::kTextMiss);
+    int strikes = 0;
+    int misses = 0;
+    bool floating = false;
+    ASSERT_TRUE(playUntil([&] {
+        if (battle() == nullptr) return true;
+        const bool now = state() == 24 || state() == 26;
+        if (now && !floating) {
+            ++strikes;
+            std::vector<std::string> damage;
+            bool missed = false;
+            for (engine::Node* child : battle()->getChildren()) {
+                const auto* label = dynamic_cast<const engine::Label*>(child);
+                if (label == nullptr) continue;
+                const std::string& text = label->getString();
+                if (text == miss) missed = true;
+                if (text.size() > 1 && text[0] == '-' &&
+                    text.find_first_not_of("0123456789", 1) == std::string::npos)
+                    damage.push_back(text);
+            }
+            EXPECT_EQ(damage.size(), 1u) << "strike " << strikes;
+            if (missed) {
+                ++misses;
+                EXPECT_EQ(damage, std::vector<std::string>{"-0"}) << "strike " << strikes;
+            }
+        }
+        floating = now;
+        return false;
+    }));
+    EXPECT_GT(misses, 0) << "no strike missed in " << strikes;
+    EXPECT_GT(strikes, misses);
 }
 
 TEST_F(OfflineBattle, TheEndOfTurnThirtyIsADefeatEvenAfterAWin) {

@@ -228,7 +228,8 @@ void VxTeamBattle::onStrikeEnd() {
         showFloat(VxFunc::getDataEnv(strike.floatText), atEnemy ? byEnemy : byPlayer,
                   cold ? engine::Color3B(51, 255, 255) : engine::Color3B(255, 255, 102), false);
     }
-    const std::string damage = strike.hit ? "-" + std::to_string(strike.damage) : std::string();
+    // Every strike ends with its damage, a miss too ("-0" under the miss text), as in the war.
+    const std::string damage = "-" + std::to_string(strike.damage);
     const engine::Vec2 damageAt =
         playerStrikes
             ? engine::Vec2(e.x + 60, e.y - 48)
