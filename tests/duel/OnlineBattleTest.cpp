@@ -148,6 +148,33 @@ TEST_F(OnlineBattle, TheOpponentsTeamAsTheLobbyHandsItOver) {
     EXPECT_EQ(texts[4].fame, 8);   // soldier row 5: 4 × 2
 }
 
+TEST_F(OnlineBattle, SpeechLinesByEnemySlot) {
+    const std::string none = VxFunc::getDataEnv(650);
+    struct Case {
+        int slot;
+        size_t sent;
+        const char* more;
+        std::string line;
+    };
+    // Lobby lines: "First!", "", "Third!", "Fourth!".
+    const Case cases[] = {
+        {0, 5, "Fifth!_Sixth!", "First!"},
+        {1, 5, "Fifth!_Sixth!", none},  // an empty lobby line: the line for no words, not an empty bubble
+        {3, 2, "Fifth!_Sixth!", "Fourth!"},  // the first four do not depend on the team's length
+        {4, 5, "Fifth!_Sixth!", "Fifth!"},
+        {5, 8, "Fifth!_Sixth!", "Sixth!"},
+        {4, 4, "Fifth!_Sixth!", none},  // a short team sends no further lines
+        {6, 8, "Fifth!_Sixth!", none},  // more enemies than lines
+        {5, 8, "Fifth!__Seventh!", none},
+        {6, 8, "Fifth!__Seventh!", "Seventh!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " of " << c.sent << ", " << c.more);
+        VxFunc::setGString(GString::EnemyMoreSpeech, c.more);
+        EXPECT_EQ(VxTeamBattle::onlineSpeech(c.slot, c.sent), c.line);
+    }
+}
+
 TEST_F(OnlineBattle, SetupTakesWhatIsValidFromTheHandOver) {
     VxFunc::setGString(GString::BattleInfoFormat, "%s meets %s %d%% %n %x %s%s");
     VxFunc::setGString(GString::OpponentTeam,

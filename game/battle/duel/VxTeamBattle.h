@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,6 +83,10 @@ public:
     // count than 5 or 51 and more, or naming a row the roles table does not
     // have, ends the list there.
     static std::vector<OnlineEnemy> readOnlineTeam(std::string_view team, int multiplier, int vipRate);
+    // The speech line of online enemy slot: the lobby's lines for the first
+    // four, then the further lines when the opponent sent five entries or
+    // more; the game's line for an enemy without words when that is empty.
+    static std::string onlineSpeech(int slot, std::size_t entriesSent);
 
     // The answer to the battle report.
     struct ReportAnswer {

@@ -105,12 +105,25 @@ std::vector<VxTeamBattle::OnlineEnemy> VxTeamBattle::readOnlineTeam(std::string_
     return enemies;
 }
 
+std::string VxTeamBattle::onlineSpeech(int slot, std::size_t entriesSent) {
+    std::string line;
+    if (slot >= 0 && slot < GlobalSlots::kEnemySpeeches) {
+        line = VxFunc::getGString(enemySpeech(slot));
+    } else if (slot >= GlobalSlots::kEnemySpeeches && entriesSent >= static_cast<size_t>(kSoldierSlots)) {
+        const std::vector<std::string> more =
+            FieldSplit::split(VxFunc::getGString(GString::EnemyMoreSpeech), '_');
+        const size_t item = static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches);
+        if (item < more.size()) line = more[item];
+    }
+    // Whatever slot it fills, an enemy without words of its own says the game's
+    // line for that, rather than opening an empty speech bubble.
+    return line.empty() ? VxFunc::getDataEnv(kNoLineText) : line;
+}
+
 void VxTeamBattle::initEnemyOnline() {
     VxFunc::setGInt(GInt::OnlineBattles, VxFunc::getGInt(GInt::OnlineBattles) + 1);
     const std::string& team = VxFunc::getGString(GString::OpponentTeam);
     const size_t sent = FieldSplit::split(team, '#').size();
-    const std::vector<std::string> moreLines =
-        FieldSplit::split(VxFunc::getGString(GString::EnemyMoreSpeech), '_');
     for (const OnlineEnemy& enemy : readOnlineTeam(team, VxFunc::getGInt(GInt::OpponentLevel), m_nVipRate)) {
         Player* role = Player::create();
         if (role == nullptr) break;
@@ -124,17 +137,8 @@ void VxTeamBattle::initEnemyOnline() {
             loadPicture(VxFunc::GetBmpNo(enemy.row));
             role->setDataEnemy(enemy.row, enemy.level, true);
         }
-        const int slot = m_nEnemyCount;
-        std::string speech;
-        if (slot < GlobalSlots::kEnemySpeeches) {
-            speech = VxFunc::getGString(enemySpeech(slot));
-        } else if (sent >= static_cast<size_t>(kSoldierSlots) &&
-                   static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches) < moreLines.size()) {
-            speech = moreLines[static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches)];
-        }
-        if (speech.empty()) speech = VxFunc::getDataEnv(kNoLineText);
         m_nHeadCount += VxFunc::getHeadNum(role->m_nLevel);
-        addEnemyRole(role, enemy.exp, enemy.fame, enemy.surrender, speech);
+        addEnemyRole(role, enemy.exp, enemy.fame, enemy.surrender, onlineSpeech(m_nEnemyCount, sent));
     }
     const std::string& opponent = VxFunc::getGString(GString::OpponentName);
     m_strBattleInfo = VxFunc::formatText(VxFunc::getGString(GString::BattleInfoFormat),

@@ -35,7 +35,6 @@ namespace {
 constexpr int kTextTurn = 687;
 constexpr int kTextKami = 688;
 constexpr int kTextCancel = 51;
-constexpr int kTextNoLine = 650;
 constexpr std::array<int, 6> kCommandTexts = {709, 103, 11, 12, 7, 710};
 
 constexpr int kGreetingColumn = 43;  // of the roles table
@@ -166,8 +165,6 @@ void VxTeamWar::initEnemyOnline() {
     // The opponent's team reads as for an online duel; a war takes five of it.
     const std::string& team = VxFunc::getGString(GString::OpponentTeam);
     const size_t sent = StringUtil::sharedStrUtil()->split(team, '#').size();
-    const std::vector<std::string> moreLines =
-        StringUtil::sharedStrUtil()->split(VxFunc::getGString(GString::EnemyMoreSpeech), '_');
     for (const VxTeamBattle::OnlineEnemy& e :
          VxTeamBattle::readOnlineTeam(team, VxFunc::getGInt(GInt::OpponentLevel), m_nVipRate)) {
         const int slot = m_field.count(WarField::kEnemySide);
@@ -195,16 +192,8 @@ void VxTeamWar::initEnemyOnline() {
         role->setPosition(slotPosition(WarField::kEnemySide, slot));
         role->setDirection(Role::kLeft);
         role->setVisible(true);
-        // Lines 1..4 for the first four, then the further ones when a whole team was sent.
-        std::string speech;
-        if (slot < GlobalSlots::kEnemySpeeches) {
-            speech = VxFunc::getGString(enemySpeech(slot));
-        } else if (sent >= static_cast<size_t>(kSlots) &&
-                   static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches) < moreLines.size()) {
-            speech = moreLines[static_cast<size_t>(slot - GlobalSlots::kEnemySpeeches)];
-        }
-        if (speech.empty()) speech = VxFunc::getDataEnv(kTextNoLine);
-        m_aEnemyLines[static_cast<size_t>(slot)] = VxFunc::replaceChar(speech, '^', '\n');
+        m_aEnemyLines[static_cast<size_t>(slot)] =
+            VxFunc::replaceChar(VxTeamBattle::onlineSpeech(slot, sent), '^', '\n');
         m_aEnemies[static_cast<size_t>(slot)] = role;
         m_field.addRole(WarField::kEnemySide, role, m_skills.getSkillList(*role, true), e.exp, e.fame);
     }
