@@ -744,17 +744,19 @@ void VxProperty::resetRole() {
     for (size_t i = 0; i < std::size(kWorn); ++i) worn[i] = record.getValueByName(kWorn[i]);
     const int64_t oldExp = record.getValueByName("m_nExp");
     const int64_t oldAb = record.getRoleAbTotal();
-    if (record.createNewData(record.getValueByName("m_nOldID"), true, number, false, false) != 0) {
+    // The starting values count as those of a role that joins in play, so the
+    // earned figures move with the totals: a reset takes away exactly what the
+    // role gained, and resetting an untouched role changes no figure at all.
+    if (record.createNewData(record.getValueByName("m_nOldID"), true, number, true, false) != 0) {
         // No such row in the roles table: nothing was changed.
         setMenusEnabled(true);
         return;
     }
     for (size_t i = 0; i < std::size(kWorn); ++i) record.setValueByName(kWorn[i], worn[i]);
     record.saveRoleData();
-    // The earned figures lose what the role had; the totals stay the sums over the roles.
-    VxFunc::G_lnTotalExp += record.getValueByName("m_nExp") - oldExp;
+    VxFunc::G_lnTotalExp -= oldExp;
     VxFunc::G_S_lnTotalExpPlus -= oldExp;
-    VxFunc::G_lnTotalAb += record.getRoleAbTotal() - oldAb;
+    VxFunc::G_lnTotalAb -= oldAb;
     VxFunc::G_S_lnTotalAbPlus -= oldAb;
     VxFunc::saveCaningValue();
     finish(kResetResult);

@@ -3,6 +3,8 @@
 // and its popup, the tabs, the Back key and the reset with its counters.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/ScrollView.h"
@@ -225,17 +227,29 @@ TEST_F(PropertyTest, ResetGivesTheRoleItsStartingRecord) {
     EXPECT_EQ(record.getValueByName("m_nAttack"), roles.getInt(24, 6));
     EXPECT_EQ(record.getValueByName("m_nWeaponID"), 77);
     EXPECT_EQ(record.getValueByName("m_nAcceID"), 78);
-    // What the role had is gone from the earned figures; the totals are the sums again.
-    EXPECT_EQ(VxFunc::G_S_lnTotalExpPlus, 1000);
-    EXPECT_EQ(VxFunc::G_S_lnTotalAbPlus, 100 - oldAb);
-    EXPECT_EQ(VxFunc::G_lnTotalExp, totalExp - 5000 + roles.getInt(24, 21));
-    EXPECT_EQ(VxFunc::G_lnTotalAb, totalAb - oldAb + record.getRoleAbTotal());
-    const int64_t sumExp = VxFunc::G_lnTotalExp;
+    // The earned figures lose what the role gained, as the totals do; the totals are the sums again.
+    const int64_t startExp = roles.getInt(24, 21);
+    const int64_t startAb = record.getRoleAbTotal();
+    EXPECT_EQ(VxFunc::G_S_lnTotalExpPlus, 6000 - 5000 + startExp);
+    EXPECT_EQ(VxFunc::G_S_lnTotalAbPlus, 100 - oldAb + startAb);
+    EXPECT_EQ(VxFunc::G_lnTotalExp, totalExp - 5000 + startExp);
+    EXPECT_EQ(VxFunc::G_lnTotalAb, totalAb - oldAb + startAb);
+    const std::array<int64_t, 4> figures = {VxFunc::G_lnTotalExp, VxFunc::G_S_lnTotalExpPlus,
+                                            VxFunc::G_lnTotalAb, VxFunc::G_S_lnTotalAbPlus};
     VxFunc::reconcileCaningValue();
-    EXPECT_EQ(VxFunc::G_lnTotalExp, sumExp);
+    EXPECT_EQ(VxFunc::G_lnTotalExp, figures[0]);
+    EXPECT_EQ(VxFunc::G_lnTotalAb, figures[2]);
     VxRoleData stored;
     ASSERT_EQ(stored.readSaveData111(2), 0);
     EXPECT_EQ(stored.getValueByName("m_nLevel"), roles.getInt(24, 4));
+
+    // Resetting the untouched role again changes no figure.
+    open(3, 2);
+    ASSERT_TRUE(drive("tap-text " + env(582) + "\nframes 400\ntap 1\n")) << driverError;
+    EXPECT_EQ(results, (std::vector<int>{VxProperty::kResetResult, VxProperty::kResetResult}));
+    EXPECT_EQ((std::array<int64_t, 4>{VxFunc::G_lnTotalExp, VxFunc::G_S_lnTotalExpPlus, VxFunc::G_lnTotalAb,
+                                      VxFunc::G_S_lnTotalAbPlus}),
+              figures);
 }
 
 }  // namespace
