@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/CoreTestSupport.h"
+#include "engine/Log.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/start/VxVersionCheck.h"
@@ -102,6 +103,29 @@ TEST_F(VersionCheckTest, AnswerFieldsByPosition) {
     EXPECT_EQ(fifteen.field8, 8);
     EXPECT_TRUE(fifteen.hasField14);
     EXPECT_EQ(fifteen.field14, "thirteen");
+}
+
+TEST_F(VersionCheckTest, AnAnswerOfSixFieldsIsRefusedAndLogged) {
+    // A mandatory update whose share text was left empty: the split leaves six fields.
+    const std::vector<std::string> full = {"120", "1", "Update now", "", "0", "-", ""};
+    const std::string logged = "version check: refused an answer of 6 fields";
+    struct Case {
+        size_t fields;
+        bool usable;
+        bool logs;
+    };
+    const Case cases[] = {
+        {0, false, false}, {1, false, false}, {5, false, false}, {6, false, true}, {7, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        engine::LogCapture capture;
+        const auto answer =
+            VxVersionCheck::parseAnswer(std::vector<std::string>(full.begin(), full.begin() + c.fields));
+        EXPECT_EQ(answer.usable, c.usable);
+        EXPECT_EQ(capture.contains(logged), c.logs);
+        EXPECT_EQ(capture.contains("version 120, kind 1"), c.logs);
+        EXPECT_EQ(VxVersionCheck::nextStep(answer), c.usable ? Next::MustUpdate : Next::Menu);
+    }
 }
 
 TEST_F(VersionCheckTest, WhatFollowsTheAnswer) {

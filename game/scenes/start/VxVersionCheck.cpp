@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Log.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 
@@ -87,7 +88,15 @@ MessageLine VxVersionCheck::requestLine(int backupState) {
 
 VxVersionCheck::Answer VxVersionCheck::parseAnswer(const std::vector<std::string>& fields) {
     Answer answer;
-    if (fields.size() < kLeastFields) return answer;
+    if (fields.size() < kLeastFields) {
+        // The split drops an empty last field, so a seventh field left empty
+        // (no share text) arrives as six, and even a mandatory update is not shown.
+        if (fields.size() == kLeastFields - 1)
+            engine::log(
+                "version check: refused an answer of 6 fields (an empty share text is lost); version ",
+                fields[0], ", kind ", fields[1]);
+        return answer;
+    }
     answer.usable = true;
     answer.version = VxFunc::toInt(fields[0]);
     answer.kind = VxFunc::toInt(fields[1]);
