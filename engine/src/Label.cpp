@@ -44,7 +44,9 @@ std::string trimRight(std::string s) {
 
 bool isSpace(const std::string& unit) { return unit == " " || unit == "\t"; }
 
-void wrapParagraph(const FontFace& font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out) {
+// brokenWidth grows to the width of any word that had to be broken.
+void wrapParagraph(const FontFace& font, std::string_view paragraph, float maxWidth, std::vector<std::string>& out,
+                   int& brokenWidth) {
     std::string line;
     bool firstLine = true;
     auto fits = [&](const std::string& s) { return float(font.measureWidth(s)) <= maxWidth; };
@@ -68,6 +70,7 @@ void wrapParagraph(const FontFace& font, std::string_view paragraph, float maxWi
             continue;
         }
         // An ASCII word wider than the line: break it between characters.
+        brokenWidth = std::max(brokenWidth, font.measureWidth(unit));
         for (char ch : unit) {
             std::string next = line + ch;
             if (!line.empty() && !fits(next)) {
@@ -169,17 +172,19 @@ void Label::relayout() {
     hasFont_ = font != nullptr;
     if (!font) {
         lineHeight_ = 0;
+        textSize_ = Size();
         setContentSize(Size());
         return;
     }
     lineHeight_ = font->getLineHeight();
+    int brokenWidth = 0;
     size_t start = 0;
     for (;;) {
         size_t end = text_.find('\n', start);
         std::string_view paragraph = std::string_view(text_).substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
         if (dimensions_.width > 0)
-            wrapParagraph(*font, paragraph, dimensions_.width, lines_);
+            wrapParagraph(*font, paragraph, dimensions_.width, lines_, brokenWidth);
         else
             lines_.emplace_back(paragraph);
         if (end == std::string::npos) break;
@@ -190,8 +195,10 @@ void Label::relayout() {
         lineWidths_.push_back(font->measureWidth(line));
         widest = std::max(widest, lineWidths_.back());
     }
+    const float textHeight = float(lines_.size() * size_t(lineHeight_));
+    textSize_ = Size(float(std::max(widest, brokenWidth)), text_.empty() ? 0 : textHeight);
     const float w = dimensions_.width > 0 ? dimensions_.width : float(widest);
-    const float h = dimensions_.height > 0 ? dimensions_.height : float(lines_.size() * size_t(lineHeight_));
+    const float h = dimensions_.height > 0 ? dimensions_.height : textHeight;
     setContentSize(Size(w, h));
 }
 

@@ -4,6 +4,7 @@
 
 #include "NodeTestSupport.h"
 #include "engine/BitmapLabel.h"
+#include "engine/LayoutCheck.h"
 #include "engine/Log.h"
 
 namespace {
@@ -107,6 +108,23 @@ TEST_F(BitmapLabelTest, WrapsAtSpacesOrAnywhereInRunsWithoutThem) {
     label->setWidth(0);
     label->setString("AB AB AB");
     EXPECT_EQ(label->getLines().size(), 1u);
+}
+
+TEST_F(BitmapLabelTest, AWordCutInTwoNeedsMoreThanTheWidth) {
+    // "ABBA" is 10 - 2 + 12 + 12 + 10 = 42 wide: cut in a width of 30.
+    auto label = make("AB ABBA", 30);
+    EXPECT_EQ(label->getLines().size(), 3u);
+    EXPECT_EQ(label->getTextSize(), engine::Size(42, 48));
+    const auto faults = engine::checkLayout(*label, engine::Rect(-100, -100, 400, 400));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].kind, engine::LayoutFault::Kind::Overflow);
+
+    // Text that breaks at its spaces fits; so do characters that break anywhere.
+    label->setString("AB AB");
+    EXPECT_EQ(label->getTextSize(), engine::Size(20, 32));
+    label->setString("\xE4\xBD\xA0\xE4\xBD\xA0\xE4\xBD\xA0");
+    EXPECT_EQ(label->getTextSize(), engine::Size(16, 48));
+    EXPECT_TRUE(engine::checkLayout(*label, engine::Rect(-100, -100, 400, 400)).empty());
 }
 
 TEST_F(BitmapLabelTest, AlignmentPlacesEachLineInsideTheWidth) {

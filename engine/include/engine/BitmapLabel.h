@@ -44,6 +44,9 @@ public:
     const std::string& getFontFile() const { return fontFile_; }
     // The lines as laid out, after wrapping.
     const std::vector<std::string>& getLines() const { return lines_; }
+    // What the text needs: its widest line (or its widest word, when one was
+    // wider than the width and had to be broken) by its lines.
+    Size getTextSize() const { return textSize_; }
     size_t getGlyphQuadCount() const { return quads_.size(); }
 
     // Font descriptions are read once per file; this forgets them.
@@ -68,6 +71,7 @@ private:
     std::vector<RefPtr<Texture>> pages_;
     std::vector<std::string> lines_;
     std::vector<GlyphQuad> quads_;
+    Size textSize_;
 };
 
 }  // namespace engine

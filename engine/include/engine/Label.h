@@ -46,6 +46,10 @@ public:
 
     // The lines as laid out (after wrapping).
     const std::vector<std::string>& getLines() const { return lines_; }
+    // What the text needs: its widest line (or its widest word, when one was
+    // wider than the dimensions and had to be broken) by its lines. Larger
+    // than the content size when the text does not fit its box.
+    Size getTextSize() const { return textSize_; }
     // False when the font could not be found.
     bool hasFont() const { return hasFont_; }
 
@@ -66,6 +70,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<int> lineWidths_;
     int lineHeight_ = 0;
+    Size textSize_;
     bool hasFont_ = false;
     bool textureDirty_ = true;
 };

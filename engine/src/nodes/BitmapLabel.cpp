@@ -140,6 +140,7 @@ void BitmapLabel::relayout() {
     lines_.clear();
     quads_.clear();
     if (!font_) {
+        textSize_ = Size();
         setContentSize(Size());
         return;
     }
@@ -166,6 +167,8 @@ void BitmapLabel::relayout() {
     size_t start = 0;
     float pen = 0;
     size_t lastSpace = SIZE_MAX;
+    float brokenWidth = 0;
+    auto isWordChar = [&](size_t i) { return chars[i].code > ' ' && chars[i].code < 0x80; };
     for (size_t i = 0; i <= chars.size(); ++i) {
         if (i == chars.size() || chars[i].code == '\n') {
             size_t end = i;
@@ -190,6 +193,14 @@ void BitmapLabel::relayout() {
                 lines.push_back({start, lastSpace});
                 start = lastSpace + 1;
             } else {
+                // Broken inside a run without spaces: between two ASCII
+                // letters that is a word cut in two.
+                if (isWordChar(i - 1) && isWordChar(i)) {
+                    size_t b = i - 1, e = i;
+                    while (b > 0 && isWordChar(b - 1)) --b;
+                    while (e < chars.size() && isWordChar(e)) ++e;
+                    brokenWidth = std::max(brokenWidth, measure(b, e));
+                }
                 lines.push_back({start, i});
                 start = i;
             }
@@ -210,6 +221,7 @@ void BitmapLabel::relayout() {
     }
     const float lineHeight = float(font.lineHeight);
     const Size size(width_ > 0 ? width_ : widest, lineHeight * float(lines.size()));
+    textSize_ = Size(std::max(widest, brokenWidth), size.height);
     setContentSize(size);
 
     for (size_t n = 0; n < lines.size(); ++n) {
