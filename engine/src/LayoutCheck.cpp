@@ -88,8 +88,9 @@ std::string rectText(const Rect& r) {
 struct TextLayout {
     Size text;     // what the text needs
     Size box;      // what it was given
-    bool boxed;    // the box has a width of its own (or a height)
+    bool boxed;    // the box has a width of its own
     bool boxedHeight;
+    bool wrapped;  // more than one line in a box of its own width
     TextHAlignment hAlign;
     TextVAlignment vAlign;
 };
@@ -99,19 +100,22 @@ std::optional<TextLayout> layoutOf(const Node& node) {
         if (label->getString().empty()) return std::nullopt;
         const Size dims = label->getDimensions();
         return TextLayout{label->getTextSize(), label->getContentSize(), dims.width > 0, dims.height > 0,
-                          label->getHorizontalAlignment(), label->getVerticalAlignment()};
+                          dims.width > 0 && label->getLines().size() > 1, label->getHorizontalAlignment(),
+                          label->getVerticalAlignment()};
     }
     if (const auto* label = dynamic_cast<const BitmapLabel*>(&node)) {
         if (label->getString().empty()) return std::nullopt;
         return TextLayout{label->getTextSize(), label->getContentSize(), label->getWidth() > 0, false,
-                          label->getAlignment(), TextVAlignment::Top};
+                          label->getWidth() > 0 && label->getLines().size() > 1, label->getAlignment(),
+                          TextVAlignment::Top};
     }
     return std::nullopt;
 }
 
-// The text block inside the box, in the label's own space (drawing clips it to the box).
+// The text block inside the box, in the label's own space (drawing clips it
+// to the box). Wrapped text may reach either side of its box on any line.
 Rect blockOf(const TextLayout& t) {
-    const float w = std::min(t.text.width, t.box.width);
+    const float w = t.wrapped ? t.box.width : std::min(t.text.width, t.box.width);
     const float h = std::min(t.text.height, t.box.height);
     float x = 0;
     if (t.hAlign == TextHAlignment::Center) x = (t.box.width - w) / 2;
@@ -145,13 +149,17 @@ void visitText(Walk& walk, const Node& node, const AffineTransform& world, const
               "text " + sizeText(layout->text) + " does not fit its box " + sizeText(layout->box));
 
     Rect block = world.apply(blockOf(*layout));
-    if (const auto* button = dynamic_cast<const MenuItem*>(node.getParent())) {
-        const Size size = button->getContentSize();
-        const Rect inner = button->getNodeToWorldTransform().apply(
+    // Text put on a button or on a picture keeps clear of its edges.
+    const Node* parent = node.getParent();
+    const bool onButton = dynamic_cast<const MenuItem*>(parent) != nullptr;
+    if (parent && (onButton || hidesWhatIsBelow(*parent, 255))) {
+        const Size size = parent->getContentSize();
+        const Rect inner = parent->getNodeToWorldTransform().apply(
             Rect(kCaptionMargin, kCaptionMargin, size.width - 2 * kCaptionMargin, size.height - 2 * kCaptionMargin));
         if (hasArea(inner) && !contains(inner, block))
-            fault(walk, LayoutFault::Kind::Overflow, node, button,
-                  "runs over the edge of its button " + describeLayoutNode(*button));
+            fault(walk, LayoutFault::Kind::Overflow, node, parent,
+                  std::string("runs over the edge of its ") + (onButton ? "button " : "picture ") +
+                      describeLayoutNode(*parent));
     }
     if (clip) {
         if (!clip->intersectsRect(block)) return;  // scrolled out of sight
@@ -198,10 +206,29 @@ bool coveredBetween(const Walk& walk, const Shape& first, const Shape& second, c
     return false;
 }
 
+bool insideAButton(const Walk& walk, const Node* node) {
+    return std::any_of(walk.buttons.begin(), walk.buttons.end(),
+                       [&](const Shape& button) { return isWithin(node, button.node); });
+}
+
 void checkOverlaps(Walk& walk) {
     for (size_t a = 0; a < walk.texts.size(); ++a) {
         const Text& one = walk.texts[a];
         const Shape oneShape{one.node, one.order, one.block};
+        // Text running off a picture it is drawn on (a picture drawn over
+        // text is a panel or a dialog hiding the screen below; buttons are
+        // checked on their own, the picture a label belongs to as its box).
+        for (const Shape& picture : walk.covers) {
+            if (picture.order >= one.order || isWithin(one.node, picture.node) ||
+                insideAButton(walk, picture.node))
+                continue;
+            const std::optional<Rect> where = overlap(picture.rect, one.block);
+            if (!where || contains(picture.rect, one.block) || coveredBetween(walk, picture, oneShape, *where))
+                continue;
+            fault(walk, LayoutFault::Kind::Overlap, *one.node, picture.node,
+                  "lies partly on the picture " + describeLayoutNode(*picture.node) + " (" + rectText(picture.rect) +
+                      ")");
+        }
         for (size_t b = a + 1; b < walk.texts.size(); ++b) {
             const Text& two = walk.texts[b];
             const std::optional<Rect> where = overlap(one.block, two.block);

@@ -10,6 +10,7 @@
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
+#include "engine/LayoutCheck.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -305,6 +306,12 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
         std::cout << lastDump_ << std::flush;
         return true;
     }
+    if (command == "check-layout") {
+        if (!args.empty()) return fail("takes no argument");
+        const std::string faults = layoutFaults();
+        if (!faults.empty()) return fail("layout faults:\n" + faults);
+        return true;
+    }
     if (command == "screenshot") {
         if (args.size() != 1) return fail("expects a file name");
         if (!context_.screenshot || !context_.screenshot(args[0])) return fail("could not write the screenshot");
@@ -365,6 +372,13 @@ engine::MenuItem* ScriptDriver::findMenuItem(int tag) {
         if (item && visible && item->getTag() == tag) found = item;
     });
     return found;
+}
+
+std::string ScriptDriver::layoutFaults() {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Scene* scene = director->getRunningScene();
+    if (!scene) return "no running scene\n";
+    return engine::describeLayoutFaults(engine::checkLayout(*scene, director->getVisibleRect()));
 }
 
 bool ScriptDriver::sceneShowsText(const std::string& text) {

@@ -58,6 +58,9 @@ public:
     static std::vector<engine::MenuItem*> topMenuItems(const std::function<bool(const engine::MenuItem&)>& test);
     // The texts an item shows: its own and its visible labels' texts.
     static std::vector<std::string> captionsOf(const engine::Node* item);
+    // The layout faults of the running scene against the visible screen, one
+    // a line; empty when it is laid out well.
+    static std::string layoutFaults();
     // True when some visible label in the running scene contains the text.
     static bool sceneShowsText(const std::string& text);
 

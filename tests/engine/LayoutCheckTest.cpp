@@ -38,12 +38,13 @@ MenuItem* button(Node* parent, Vec2 at, int tag) {
 }
 
 Sprite* picture(Node* parent, Rect where) {
+    const int w = static_cast<int>(where.size.width);
+    const int h = static_cast<int>(where.size.height);
     Texture* texture = Texture::create();
-    texture->initWithRgba(4, 4, std::vector<uint8_t>(64, 255));
+    texture->initWithRgba(w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 255));
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(where.origin);
-    sprite->setScale(where.size.width / 4, where.size.height / 4);
     parent->addChild(sprite, 2);
     return sprite;
 }
@@ -84,6 +85,13 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFaultAndNothingElse) {
         {"a caption touching its button's edges",
          [](Node& n) { text(button(&n, {10, 10}, 1), "Twin Swords", {0, 10}, Size(100, 0), TextHAlignment::Center); },
          {Kind::Overflow}},
+        {"a caption running off the picture it is on",
+         [](Node& n) { text(picture(&n, Rect(10, 10, 40, 40)), "Cheng", {0, 0}); },
+         {Kind::Overflow}},
+        {"text half on a picture drawn under it", [](Node& n) {
+             picture(&n, Rect(90, 0, 40, 40));
+             n.reorderChild(text(&n, "Liu Bei", {70, 10}), 3);
+         }, {Kind::Overlap}},
         {"a hidden label", [](Node& n) {
              text(&n, "Remnants", {10, 10});
              text(&n, "4", {40, 14})->setVisible(false);

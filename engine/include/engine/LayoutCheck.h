@@ -27,11 +27,13 @@ struct LayoutFault {
 
 // Checks every visible label under root (system-font and bitmap-font labels).
 // A label's box is its dimensions when it has them, else its text; a label
-// placed directly on a button is also given the button, less a small margin.
-// What is drawn is the text block placed in the box by its alignment; that
-// block must lie inside the visible rectangle and must not overlap another
-// label's block or a button, unless a picture drawn between the two covers
-// the overlap (a dialog over the screen). Scroll views clip what they hold.
+// placed directly on a button or a picture is also given that, less a small
+// margin. What is drawn is the text block placed in the box by its alignment
+// (wrapped text may reach either side of its box); that block must lie inside
+// the visible rectangle, must not overlap another label's block or a button,
+// and must not run off a picture drawn under it, unless a picture drawn
+// between the two covers the overlap (a dialog over the screen). Scroll
+// views clip what they hold.
 std::vector<LayoutFault> checkLayout(const Node& root, const Rect& visible);
 
 // The faults one a line; empty when there is none.

@@ -1,0 +1,210 @@
+// Every screen that exists, laid out at the default window, a wide one and a
+// squarer one: the title before and after the terms, every page of the stage
+// list, the team selection, the property panel, a whole duel and a team war
+// show no text outside its box, off the screen or over other text or buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "engine/Director.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "game/battle/duel/VxTeamBattle.h"
+#include "game/battle/war/VxTeamWar.h"
+#include "game/core/AppDelegate.h"
+#include "game/core/GlobalState.h"
+#include "game/core/VxFunc.h"
+#include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/start/StartScene.h"
+#include "game/ui/PopMsgLayer.h"
+#include "host/desktop/ScriptDriver.h"
+#include "support/DuelSceneSupport.h"
+#include "support/LayoutSupport.h"
+
+namespace {
+
+using layouttest::layoutIsClean;
+using layouttest::ScreenSize;
+
+class ScreenLayout : public dueltest::DuelSceneTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        DuelSceneTest::SetUp();
+        // The window before anything is laid out, as the launch fits it: the
+        // screen positions are taken when the global state starts.
+        setScreen(GetParam().width, GetParam().height);
+        VxFunc::resetForTests();
+        VxFunc::initStatic();
+        VxFunc::setGInt(20, 1);  // fast battle messages
+    }
+    void TearDown() override {
+        app_.reset();
+        DuelSceneTest::TearDown();
+    }
+
+    void launch() {
+        app_ = std::make_unique<AppDelegate>();
+        ASSERT_TRUE(app_->applicationDidFinishLaunching(5u));
+    }
+    std::string screen(const std::string& name) const { return name + " at " + layouttest::sizeName(GetParam()); }
+
+    // No dialog or panel is still sliding or growing in.
+    static bool settled() {
+        const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) return false;
+        bool still = true;
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
+            if (const auto* dialog = dynamic_cast<const PopMsgLayer*>(node); dialog && !dialog->isEntranceFinished())
+                still = false;
+            if (node->getNumberOfRunningActions() > 0 && node->getScale() != 1) still = false;
+            for (const engine::Node* child : node->getChildren()) walk(child);
+        };
+        walk(scene);
+        return still;
+    }
+
+    // Plays on with a layout check every few settled frames; the faults seen, each once.
+    std::string playChecking(const std::function<bool()>& done) {
+        std::set<std::string> faults;
+        int frame = 0;
+        playUntil([&] {
+            if (++frame % 8 == 0 && settled()) {
+                std::istringstream lines(host::ScriptDriver::layoutFaults());
+                for (std::string line; std::getline(lines, line);)
+                    faults.insert("state " + std::to_string(state()) + ": " + line);
+            }
+            return done();
+        });
+        std::string out;
+        for (const std::string& f : faults) out += f + "\n";
+        return out;
+    }
+
+    std::unique_ptr<AppDelegate> app_;
+};
+
+TEST_P(ScreenLayout, TitleBeforeAndAfterTheTerms) {
+    launch();
+    run("frames 3");
+    run("wait-idle 60");
+    run("frames 30");
+    run("expect-scene 10");
+    EXPECT_TRUE(layoutIsClean(screen("the title with the terms")));
+
+    // Agreed once: the one start button.
+    run("tap 101");
+    run("frames 2");
+    run("expect-scene 20");
+    engine::Director::getInstance()->replaceScene(StartScene::scene());
+    run("frames 3");
+    run("wait-idle 60");
+    run("frames 30");
+    ASSERT_TRUE(canTap(101));
+    EXPECT_TRUE(layoutIsClean(screen("the title")));
+}
+
+TEST_P(ScreenLayout, EveryPageOfTheStageListWithEveryStageOpen) {
+    makeArmy(1);
+    koVxEvn.setIntegerForKey("VxKorro_PassNum", SelectBattle::stageCount());
+    engine::Director::getInstance()->runWithScene(SelectBattle::scene());
+    frames(2);
+    const int pages = SelectBattle::pageCount(SelectBattle::stageCount());
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_TRUE(layoutIsClean(screen("stage page " + std::to_string(page))));
+        if (page < pages) {
+            run("tap " + std::to_string(SelectBattle::kNextTag));
+            frames(2);
+        }
+    }
+    // And the first page as a new player sees it: one stage open.
+    koVxEvn.setIntegerForKey("VxKorro_PassNum", 0);
+    VxFunc::setGInt(19, 1);
+    engine::Director::getInstance()->replaceScene(SelectBattle::scene());
+    frames(2);
+    EXPECT_TRUE(layoutIsClean(screen("the first stage page")));
+}
+
+TEST_P(ScreenLayout, TeamSelectionAndThePropertyPanel) {
+    makeArmy(12);
+    for (int row : {9, 10, 11}) VxFunc::createNewSaveData(row, false, 0, false, false);
+    koVxEvn.setIntegerForKey("VxKorro_PlayerNum", static_cast<int>(G_aRoleData.size()));
+    koVxEvn.setStringForKey("VxBattleList", "1-2");
+    engine::Director::getInstance()->runWithScene(SelectBattle::scene());
+    frames(2);
+    run("tap 6001");
+    frames(2);
+    run("expect-scene 30");
+    EXPECT_TRUE(layoutIsClean(screen("the team selection")));
+
+    for (const int slot : {7001, 6001}) {
+        run("tap " + std::to_string(slot));
+        frames(40);
+        EXPECT_TRUE(layoutIsClean(screen("the property panel of slot " + std::to_string(slot))));
+        for (const int tab : {12, 13, 11}) {
+            if (!canTap(tab)) continue;
+            run("tap " + std::to_string(tab));
+            frames(10);
+            EXPECT_TRUE(layoutIsClean(screen("tab " + std::to_string(tab) + " of slot " + std::to_string(slot))));
+        }
+        run("back");
+        frames(5);
+    }
+}
+
+TEST_P(ScreenLayout, AWholeDuelAndItsPanels) {
+    makeArmy(3);
+    ASSERT_NE(openBattle(1), nullptr);
+    ASSERT_TRUE(playUntil([] { return state() == 10 && battle()->areCommandsShown(); }));
+    EXPECT_TRUE(layoutIsClean(screen("the duel's commands")));
+    for (const int panel : {VxTeamBattle::kEnemyInfoTag, VxTeamBattle::kPlayerInfoTag, VxTeamBattle::kChangeTag}) {
+        run("tap " + std::to_string(panel));
+        frames(40);
+        EXPECT_TRUE(layoutIsClean(screen("the duel's panel " + std::to_string(panel))));
+        run("back");
+        frames(5);
+    }
+    const std::string faults = playChecking([] { return battle() == nullptr; });
+    EXPECT_EQ(faults, "") << screen("the duel");
+}
+
+TEST_P(ScreenLayout, ATeamWarGivingOrders) {
+    makeArmy(20);
+    koVxEvn.setStringForKey("VxBattleList", "1-2-3");
+    VxFunc::setGString(9, "9_3_-2_10_2#10_3_-2_10_2#11_3_-2_10_2#7_1_-2_10_2#8_1_-2_10_2");
+    VxFunc::setGInt(10, 1);
+    VxFunc::setGString(10, "shu-7");
+    VxFunc::setGString(11, "Shu");
+    VxFunc::setGString(6, "%s meets %s");
+    VxTeamWar::m_nOnline = 1;
+    VxTeamWar::m_nBattleState = 0;
+    VxFunc::setGInt(22, 1);
+    engine::Director::getInstance()->runWithScene(VxTeamWar::scene());
+    frames(1);
+    for (int i = 0; i < 6 && VxTeamWar::m_nBattleState != VxTeamWar::kStateOrders; ++i) {
+        frames(40);
+        if (settled()) {
+            EXPECT_TRUE(layoutIsClean(screen("the war in state " + std::to_string(VxTeamWar::m_nBattleState))));
+        }
+        run("tap 1");
+        frames(3);
+    }
+    ASSERT_EQ(VxTeamWar::m_nBattleState, VxTeamWar::kStateOrders);
+    frames(30);
+    EXPECT_TRUE(layoutIsClean(screen("the war's orders")));
+    run("tap " + std::to_string(VxTeamWar::kSkillTag));
+    frames(10);
+    EXPECT_TRUE(layoutIsClean(screen("the war's targets")));
+    run("tap 1000");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the war's property panel")));
+    run("back");
+    frames(5);
+    VxFunc::setGInt(22, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),
+                         [](const auto& info) { return layouttest::sizeName(info.param); });
+
+}  // namespace
