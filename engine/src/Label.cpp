@@ -152,6 +152,15 @@ void Label::setDimensions(const Size& dimensions) {
     relayout();
 }
 
+void Label::setFontSizeToFit(float size, float minimumSize) {
+    setFontSize(size);
+    auto fits = [this] {
+        return (dimensions_.width <= 0 || textSize_.width <= dimensions_.width) &&
+               (dimensions_.height <= 0 || textSize_.height <= dimensions_.height);
+    };
+    while (!fits() && fontSize_ - 1 >= minimumSize) setFontSize(fontSize_ - 1);
+}
+
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment == hAlignment_) return;
     hAlignment_ = alignment;

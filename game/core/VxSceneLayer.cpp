@@ -1,6 +1,8 @@
 // The shared steps of scene construction and destruction.
 #include "game/core/VxSceneLayer.h"
 
+#include <algorithm>
+
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -30,7 +32,18 @@ void VxSceneLayer::initMap() {
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});
     map->setPosition(0, -24);
+    coverVisibleArea(map);
     addChild(map, backgroundZOrder() >= 2 ? 1 : 0);
+}
+
+void VxSceneLayer::coverVisibleArea(engine::Node* map) {
+    const engine::Size size = map->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    const engine::Rect visible = VxFunc::getVisibleRect();
+    const engine::Vec2 at = map->getPosition();
+    const float scale = std::max({1.0f, (visible.getMaxX() - at.x) / size.width,
+                                  (visible.getMaxY() - at.y) / size.height});
+    map->setScale(scale);
 }
 
 engine::Sprite* VxSceneLayer::addBackground(const std::string& pngName, bool byLanguage) {

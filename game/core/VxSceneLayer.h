@@ -49,6 +49,10 @@ protected:
     // Loads a scrambled background picture, caches it under its file name, puts
     // it at the design centre and remembers it for removal on destruction.
     engine::Sprite* addBackground(const std::string& pngName, bool byLanguage);
+    // Scales a map anchored at its lower-left corner up (never down) until it
+    // covers the whole visible area from where it stands: a window of any
+    // shape shows no band of nothing beside or above it.
+    static void coverVisibleArea(engine::Node* map);
     // A label in the font of environment text 0 at the language's font size.
     engine::Label* makeLabel(const std::string& text, int size, int sizeDelta = 0);
 

@@ -282,9 +282,10 @@ std::vector<Picture> InterfaceArt::pictures() {
     addFamily(out, "btneffon", 76, 44, wood, [](Canvas& c, float dy, bool d) { sparkIcon(c, dy, d, true); });
     addFamily(out, "btneffoff", 76, 44, wood, [](Canvas& c, float dy, bool d) { sparkIcon(c, dy, d, false); });
 
-    out.push_back({"btnbattle.png", stageCard(90, 100, ButtonState::Normal)});
-    out.push_back({"btnbattlep.png", stageCard(90, 100, ButtonState::Pressed)});
-    out.push_back({"btnbattled.png", stageCard(90, 100, ButtonState::Disabled)});
+    // Five in a row, 3 apart, 14 from either side of the stage list's frame.
+    out.push_back({"btnbattle.png", stageCard(88, 100, ButtonState::Normal)});
+    out.push_back({"btnbattlep.png", stageCard(88, 100, ButtonState::Pressed)});
+    out.push_back({"btnbattled.png", stageCard(88, 100, ButtonState::Disabled)});
     out.push_back({"btn_select.png", slotButton(90, 90, ButtonState::Normal)});
     out.push_back({"btn_selectp.png", slotButton(90, 90, ButtonState::Pressed)});
     out.push_back({"btn_selectd.png", slotButton(90, 90, ButtonState::Disabled)});

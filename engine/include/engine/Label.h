@@ -53,6 +53,11 @@ public:
     // False when the font could not be found.
     bool hasFont() const { return hasFont_; }
 
+    // Sets the font size, then steps it down by whole points (not below the
+    // minimum) until the text fits the dimensions: a data text of any length
+    // keeps to its box without cutting a word.
+    void setFontSizeToFit(float size, float minimumSize);
+
     // Rasterises now if something changed (drawing does this by itself).
     Texture* getTextureForDrawing();
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity) override;

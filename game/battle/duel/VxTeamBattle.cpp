@@ -185,7 +185,10 @@ void VxTeamBattle::initMap() {
     if (map == nullptr) return;
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});
-    map->setPosition(VxFunc::leftBottomDesion() + engine::Vec2(0, -24));
+    // From the visible left edge so a wide window shows no band; the height
+    // follows the play area, where the roles stand on the road.
+    map->setPosition(VxFunc::leftBottom().x, VxFunc::leftBottomDesion().y - 24);
+    coverVisibleArea(map);
     addChild(map, kMapZOrder);
 }
 

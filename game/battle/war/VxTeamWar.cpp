@@ -209,6 +209,7 @@ void VxTeamWar::initMap() {
     map->setAnchorPoint({0, 0});
     const engine::Vec2 corner = VxFunc::leftBottom();
     map->setPosition(corner.x, corner.y - 24);
+    coverVisibleArea(map);
     addChild(map, 2);
 }
 

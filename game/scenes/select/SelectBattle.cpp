@@ -28,6 +28,10 @@ constexpr int kPageText = 400;
 constexpr int kLeaveQuestionText = 3;
 // Titles this short sit centred on the card; longer ones wrap from the left.
 constexpr int kShortTitle = 5;
+// The title's box lies between the card's coloured band and the stage number.
+constexpr float kCardBand = 18;
+constexpr float kTitleHeight = 40;
+constexpr float kSmallestTitle = 10;
 // Above the normal, pressed and disabled pictures of a button.
 constexpr int kCaptionZOrder = 3;
 
@@ -75,7 +79,9 @@ void SelectBattle::initMap() {
     if (!map) return;
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});
-    map->setPosition(VxFunc::leftBottomDesion() + engine::Vec2(0, -24));
+    // 24 below the visible corner, as the battle maps: the whole window is covered.
+    map->setPosition(VxFunc::leftBottom() + engine::Vec2(0, -24));
+    coverVisibleArea(map);
     addChild(map, 1);
 }
 
@@ -138,13 +144,14 @@ void SelectBattle::createTtfMsg() {
     if (engine::Label* title = makeLabel(VxFunc::getDataEnv(kTitleText), 22, 3)) {
         title->setColor(kRed);
         title->setAnchorPoint({0, 1});
-        title->setPosition(corner + engine::Vec2(12, -10));
+        title->setPosition(corner + engine::Vec2(12, -5));
         addChild(title, kMenuZOrder);
     }
     if (engine::Label* hint = makeLabel(VxFunc::getDataEnv(kHintText), 15, 3)) {
         hint->setColor(kInk);
         hint->setAnchorPoint({0, 1});
-        hint->setPosition(corner + engine::Vec2(12, -34));
+        // Clear of the title above and the first row of cards below.
+        hint->setPosition(corner + engine::Vec2(12, -29));
         addChild(hint, kMenuZOrder);
     }
     pageLabel_ = makeLabel("", 16, 3);
@@ -181,10 +188,10 @@ void SelectBattle::createBattleList() {
         }
         const std::string font = VxFunc::getFontName();
         if (engine::Label* title = engine::Label::create(
-                "", font, static_cast<float>(VxFunc::getFontSizeVX(16, 3)), engine::Size(w * 3 / 4, 65),
+                "", font, static_cast<float>(VxFunc::getFontSizeVX(16, 3)), engine::Size(w * 3 / 4, kTitleHeight),
                 engine::TextHAlignment::Center, engine::TextVAlignment::Center)) {
             title->setColor(kInk);
-            title->setPosition(w / 2, h / 2);
+            title->setPosition(w / 2, h - kCardBand - kTitleHeight / 2);
             title->setTag(kTitleTag);
             button->addChild(title, kCaptionZOrder);
         }
@@ -216,6 +223,7 @@ void SelectBattle::setBattleList(int page) {
                                               ? engine::TextHAlignment::Center
                                               : engine::TextHAlignment::Left);
             title->setString(text);
+            title->setFontSizeToFit(static_cast<float>(VxFunc::getFontSizeVX(16, 3)), kSmallestTitle);
         }
     }
     if (menu_) {
