@@ -120,7 +120,7 @@ bool Label::initWithText(const std::string& text, const std::string& fontName, f
     Sprite::init();
     text_ = text;
     fontName_ = fontName;
-    fontSize_ = fontSize;
+    baseFontSize_ = fontSize;
     dimensions_ = dimensions;
     hAlignment_ = hAlignment;
     vAlignment_ = vAlignment;
@@ -141,8 +141,8 @@ void Label::setFontName(const std::string& fontName) {
 }
 
 void Label::setFontSize(float size) {
-    if (size == fontSize_) return;
-    fontSize_ = size;
+    if (size == baseFontSize_) return;
+    baseFontSize_ = size;
     relayout();
 }
 
@@ -152,13 +152,10 @@ void Label::setDimensions(const Size& dimensions) {
     relayout();
 }
 
-void Label::setFontSizeToFit(float size, float minimumSize) {
-    setFontSize(size);
-    auto fits = [this] {
-        return (dimensions_.width <= 0 || textSize_.width <= dimensions_.width) &&
-               (dimensions_.height <= 0 || textSize_.height <= dimensions_.height);
-    };
-    while (!fits() && fontSize_ - 1 >= minimumSize) setFontSize(fontSize_ - 1);
+void Label::setShrinkToFit(float minimumSize) {
+    if (minimumSize == shrinkMinimum_) return;
+    shrinkMinimum_ = minimumSize;
+    relayout();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment alignment) {
@@ -174,6 +171,21 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 void Label::relayout() {
+    // From the size asked for down by whole points, while shrinking is on
+    // and the text does not fit its dimensions.
+    fontSize_ = baseFontSize_;
+    layoutText();
+    auto fits = [this] {
+        return (dimensions_.width <= 0 || textSize_.width <= dimensions_.width) &&
+               (dimensions_.height <= 0 || textSize_.height <= dimensions_.height);
+    };
+    while (shrinkMinimum_ > 0 && hasFont_ && !fits() && fontSize_ - 1 >= shrinkMinimum_) {
+        fontSize_ -= 1;
+        layoutText();
+    }
+}
+
+void Label::layoutText() {
     lines_.clear();
     lineWidths_.clear();
     textureDirty_ = true;

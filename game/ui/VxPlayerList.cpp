@@ -169,19 +169,21 @@ void VxPlayerList::buildSlot(int i, int roleNumber, float w, float h) {
         slot->addChild(head, kOverPictures, kHeadTag);
     }
     if (engine::Label* name = label(role.getName(), 12, kNameColor)) {
-        name->setDimensions(engine::Size(90, 20));
+        // Inside the slot's frame; a long name shrinks instead of touching it.
+        name->setDimensions(engine::Size(ss.width - 8, 16));
         name->setHorizontalAlignment(engine::TextHAlignment::Center);
         name->setVerticalAlignment(engine::TextVAlignment::Center);
+        name->setShrinkToFit(7);
         name->setPosition(mid, 36);
         slot->addChild(name, kOverPictures);
     }
     if (engine::Label* lv = label(VxFunc::formatEnv(kLevelText, level), 10, kWhite)) {
-        lv->setPosition(mid, 19);
+        lv->setPosition(mid, 21);
         slot->addChild(lv, kOverPictures);
     }
     if (engine::Label* hpLine =
             label(std::to_string(hp) + "/" + std::to_string(role.getRunValue(VxRoleData::kRunMaxHp)), 10, kWhite)) {
-        hpLine->setPosition(mid, 7);
+        hpLine->setPosition(mid, 10);
         slot->addChild(hpLine, kOverPictures);
     }
     // Why a role cannot be picked, over its head: it is the one fighting, or it has no strength left.

@@ -11,10 +11,15 @@
 
 namespace {
 
-// Line heights around the panel's centre, lines 1 to 4.
-constexpr float kLineOffsets[VxProfile::kLines] = {20, 1, -15, -27};
-constexpr int kTitleSize = 22;
+// Line heights around the panel's centre, lines 1 to 4, and the height each
+// line may take: four lines one under the other inside the frame.
+constexpr float kLineOffsets[VxProfile::kLines] = {24, 4, -13, -29};
+constexpr float kLineHeights[VxProfile::kLines] = {26, 17, 17, 17};
+constexpr int kTitleSize = 20;
 constexpr int kLineSize = 14;
+// What the frame takes on either side.
+constexpr float kFrame = 8;
+constexpr float kSmallestText = 9;
 
 engine::Sprite* pictureSprite(const std::string& picture) {
     if (engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(picture))
@@ -60,7 +65,9 @@ void VxProfile::setContentTextBM(int line, const std::string& text) {
 }
 
 void VxProfile::editText(int line, const std::string& text) {
-    if (validLine(line) && labels_[slot(line)]) labels_[slot(line)]->setString(text);
+    if (!validLine(line) || !labels_[slot(line)]) return;
+    labels_[slot(line)]->setString(text);
+    if (laidOut_) placeLine(line);  // the size that fits the new text
 }
 
 void VxProfile::editTextBM(int line, const std::string& text) {
@@ -140,6 +147,13 @@ void VxProfile::placeLine(int line) {
     shown_[i] = label;
     if (!label) return;
     const engine::Size size = getContentSize();
+    // A long name shrinks to stay on its one line, inside the frame.
+    if (auto* text = dynamic_cast<engine::Label*>(label)) {
+        text->setDimensions({size.width - 2 * kFrame, kLineHeights[i]});
+        text->setHorizontalAlignment(engine::TextHAlignment::Center);
+        text->setVerticalAlignment(engine::TextVAlignment::Center);
+        text->setShrinkToFit(kSmallestText);
+    }
     label->setPosition(size.width / 2, size.height / 2 + kLineOffsets[i]);
     if (!label->getParent()) addChild(label, 1);
 }

@@ -51,9 +51,10 @@ const engine::Color3B kCaptionColor{204, 204, 204};
 const engine::Color3B kValueColor{255, 255, 255};
 
 // Rows of the role information, from the top-left: y of rows 0…8; rows 9…15
-// take the last seven of them.
-constexpr float kRowY[9] = {-27, -48, -73, -90, -107, -124, -141, -158, -175};
-constexpr float kProfileWidth = 226;
+// take the last seven of them. The name row keeps below the panel's title.
+constexpr float kRowY[9] = {-31, -51, -73, -90, -107, -124, -141, -158, -175};
+// Inside the parchment of the right half, a few units from either edge.
+constexpr float kProfileWidth = 212;
 constexpr float kProfileHeight = 230;
 
 // The equipment bonus type shown with each ability row; -1 for rows without.
@@ -237,8 +238,8 @@ void VxProperty::buildTitles() {
         addChild(title, 2);
     }
     if (m_nOpenMode == 0) {
+        // On the navy band above the parchment, like the left title.
         if (engine::Label* title = gameLabel(VxFunc::getDataEnv(kTextProfileTitle), 16)) {
-            title->setColor(engine::Color3B(0, 0, 0));
             title->setPosition(w / 2 + 118, h - 15);
             addChild(title, 2);
         }
@@ -276,8 +277,9 @@ void VxProperty::buildInfo() {
     char head[32];
     std::snprintf(head, sizeof head, "hd%02d%02d_01.png", m_pRole->m_nBmp, headGrade(m_pRole->m_nLevel));
     if (engine::Sprite* small = engine::Sprite::create(head)) {
-        small->setPosition(110, h - 25);
-        // Behind the texts it shares its corner with.
+        // Right of the name and level rows, clear of the title and of the
+        // second column below it.
+        small->setPosition(200, h - 40);
         addChild(small, 1);
     }
     m_pBigHead = engine::Sprite::create(head);

@@ -206,21 +206,22 @@ TEST_F(LabelTest, AMissingFontGivesAnEmptyLabelAndOneLogLine) {
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"font not found: no_such_font.ttf"}));
 }
 
-TEST_F(LabelTest, TheFontShrinksUntilTheTextFitsItsBox) {
+TEST_F(LabelTest, AShrinkingLabelKeepsEachTextInsideItsBox) {
     // "Guangzong" is wider than 60 at 16: a smaller size keeps the word whole.
     Label* label = Label::create("Guangzong", kFont, 16, Size(60, 40), TextHAlignment::Center);
     EXPECT_GT(label->getTextSize().width, 60);
-    label->setFontSizeToFit(16, 8);
+    label->setShrinkToFit(8);
     EXPECT_LT(label->getFontSize(), 16);
     EXPECT_LE(label->getTextSize().width, 60);
     EXPECT_EQ(label->getLines(), std::vector<std::string>{"Guangzong"});
 
-    // A short text keeps the size asked for; the minimum is a floor.
+    // A later short text is back at the size asked for; the minimum is a floor.
     label->setString("Wu");
-    label->setFontSizeToFit(16, 8);
     EXPECT_EQ(label->getFontSize(), 16);
     label->setString("Guangzong Guangzong Guangzong");
-    label->setFontSizeToFit(16, 14);
-    EXPECT_EQ(label->getFontSize(), 14);
+    EXPECT_GE(label->getFontSize(), 8);
+    EXPECT_LE(label->getTextSize().height, 40);
+    label->setShrinkToFit(15);
+    EXPECT_EQ(label->getFontSize(), 15);
     EXPECT_GT(label->getTextSize().height, 40);
 }

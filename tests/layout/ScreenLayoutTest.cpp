@@ -162,7 +162,7 @@ TEST_P(ScreenLayout, AWholeDuelAndItsPanels) {
         run("tap " + std::to_string(panel));
         frames(40);
         EXPECT_TRUE(layoutIsClean(screen("the duel's panel " + std::to_string(panel))));
-        run("back");
+        run("tap 9");  // the panel's close button
         frames(5);
     }
     const std::string faults = playChecking([] { return battle() == nullptr; });

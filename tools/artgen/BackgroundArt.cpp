@@ -301,7 +301,8 @@ std::vector<Picture> BackgroundArt::pictures(const Canvas& title) {
     autumn.near = Color::rgb(0xC09040);
     autumn.river = true;
 
-    add(1, InterfaceArt::lacquerPanel(150, 76, pal::navy, 11));
+    // The duel's profile panel: four lines inside its frame.
+    add(1, InterfaceArt::lacquerPanel(150, 88, pal::navy, 11));
     add(2, splitPanel(480, 320, 12));
     add(3, BackgroundArt::landscape(480, 320, dusk));
     add(4, BackgroundArt::landscape(480, 320, city));

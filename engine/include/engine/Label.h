@@ -53,10 +53,11 @@ public:
     // False when the font could not be found.
     bool hasFont() const { return hasFont_; }
 
-    // Sets the font size, then steps it down by whole points (not below the
-    // minimum) until the text fits the dimensions: a data text of any length
-    // keeps to its box without cutting a word.
-    void setFontSizeToFit(float size, float minimumSize);
+    // With a minimum above 0, every layout steps the font size down from the
+    // one asked for by whole points (not below the minimum) until the text
+    // fits the dimensions: a data text of any length keeps to its box without
+    // cutting a word. getFontSize() tells the size in use.
+    void setShrinkToFit(float minimumSize);
 
     // Rasterises now if something changed (drawing does this by itself).
     Texture* getTextureForDrawing();
@@ -64,11 +65,14 @@ public:
 
 private:
     void relayout();
+    void layoutText();
     void rasterise();
 
     std::string text_;
     std::string fontName_;
-    float fontSize_ = 12;
+    float fontSize_ = 12;      // in use
+    float baseFontSize_ = 12;  // asked for
+    float shrinkMinimum_ = 0;
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::Left;
     TextVAlignment vAlignment_ = TextVAlignment::Top;

@@ -34,6 +34,7 @@ constexpr int kBattleMenuZOrder = 4;  // above the roles
 constexpr int kRolesFile = 2;
 constexpr int kTalkFile = 5;
 constexpr int kTurnFormatText = 687;
+constexpr float kSmallestText = 8;
 constexpr int kNoTeamText = 383;
 constexpr int kNoEnemyText = 508;
 constexpr int kMaps = 7;
@@ -206,7 +207,12 @@ engine::MenuItem* VxTeamBattle::makeButton(const ButtonPictures& pictures, int t
     item->setTag(tag);
     if (captionText > 0) {
         if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(captionText), 14, 1)) {
+            // A caption longer than the button shrinks rather than touch its edges.
             const engine::Size size = item->getContentSize();
+            caption->setDimensions({size.width - 6, size.height - 4});
+            caption->setHorizontalAlignment(engine::TextHAlignment::Center);
+            caption->setVerticalAlignment(engine::TextVAlignment::Center);
+            caption->setShrinkToFit(kSmallestText);
             caption->setPosition(size.width / 2, size.height / 2);
             item->addChild(caption, 1);
         }
@@ -234,22 +240,25 @@ void VxTeamBattle::createMenu() {
             makeButton({"btn_empty9090.png", "btn_empty9090p.png", "btn_empty9090d.png"}, kSkillTag + i, 0);
         if (item == nullptr) continue;
         item->setPosition(corner + engine::Vec2(63 + 118.0f * static_cast<float>(i), 50));
+        // Each line has a box of its own inside the button; a text too long
+        // for it shrinks.
         const struct {
             int tag;
             int size;
             float y;
-        } lines[] = {{kSkillNameTag, 14, 74},
-                     {kSkillPowerTag, 12, 55},
-                     {kSkillCostTag, 12, 39},
-                     {kSkillCommentTag, 10, 18}};
+            float height;
+        } lines[] = {{kSkillNameTag, 14, 74, 18},
+                     {kSkillPowerTag, 12, 55, 16},
+                     {kSkillCostTag, 12, 39, 16},
+                     {kSkillCommentTag, 10, 18, 26}};
         for (const auto& line : lines) {
             engine::Label* label = makeLabel("", line.size);
             if (label == nullptr) continue;
             label->setPosition(45, line.y);
-            if (line.tag == kSkillCommentTag) {
-                label->setDimensions(engine::Size(84, 26));
-                label->setHorizontalAlignment(engine::TextHAlignment::Center);
-            }
+            label->setDimensions(engine::Size(84, line.height));
+            label->setHorizontalAlignment(engine::TextHAlignment::Center);
+            label->setVerticalAlignment(engine::TextVAlignment::Center);
+            label->setShrinkToFit(kSmallestText);
             item->addChild(label, 1, line.tag);
         }
         m_aSkillButton[static_cast<size_t>(i)] = item;

@@ -31,6 +31,18 @@ int& VxTeamWar::m_nBattleState = VxFunc::state().teamWarState;
 
 namespace {
 
+// What the info panels' frame takes on each side, and the smallest text.
+constexpr float kPanelFrame = 3;
+constexpr float kSmallestText = 6;
+
+// A caption kept inside the picture it is on, shrinking when it is long.
+void fitInside(engine::Label* label, const engine::Size& picture) {
+    label->setDimensions({picture.width - 8, picture.height - 4});
+    label->setHorizontalAlignment(engine::TextHAlignment::Center);
+    label->setVerticalAlignment(engine::TextVAlignment::Center);
+    label->setShrinkToFit(8);
+}
+
 // Environment texts.
 constexpr int kTextTurn = 687;
 constexpr int kTextKami = 688;
@@ -39,7 +51,9 @@ constexpr std::array<int, 6> kCommandTexts = {709, 103, 11, 12, 7, 710};
 
 constexpr int kGreetingColumn = 43;  // of the roles table
 constexpr int kRoleZOrder = 6;
-constexpr int kMarkZOrder = 20;
+// Above every role (6 to 10, added earlier), below the property panel (11)
+// and the dialogs added after them.
+constexpr int kMarkZOrder = 10;
 constexpr int kPropertyZOrder = 11;
 constexpr int kCaptionZOrder = 5;  // above a button's three pictures
 constexpr int kPropertyClosedTag = 9;
@@ -230,6 +244,7 @@ void VxTeamWar::createMenu() {
         const engine::Size s = cancel->getContentSize();
         cancel->setPosition(VxFunc::right().x - 70 - s.width / 2, VxFunc::bottom().y + 96 + s.height / 2);
         if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(kTextCancel), 16)) {
+            fitInside(caption, s);
             caption->setPosition(s.width / 2, s.height / 2);
             cancel->addChild(caption, kCaptionZOrder);
         }
@@ -246,6 +261,7 @@ void VxTeamWar::createMenu() {
     m_pBannerLabel = makeLabel("", 14);
     if (m_pBannerLabel) {
         const engine::Size s = m_pBanner->getContentSize();
+        fitInside(m_pBannerLabel, s);
         m_pBannerLabel->setPosition(s.width / 2, s.height / 2);
         m_pBanner->addChild(m_pBannerLabel, 1);
     }
@@ -270,6 +286,7 @@ void VxTeamWar::createCommandMenu() {
         const float x = top.x + (static_cast<float>(i) - 2.5f) * (s.width + 4);
         item->setPosition(x, top.y - 2 - s.height / 2);
         if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(kCommandTexts[i]), 14)) {
+            fitInside(caption, s);
             caption->setPosition(s.width / 2, s.height / 2);
             item->addChild(caption, kCaptionZOrder);
         }
@@ -338,11 +355,17 @@ void VxTeamWar::createInfoMenus() {
                                                           : VxFunc::right().x - s.width / 2;
             panel->setPosition(x,
                                VxFunc::top().y - 38 - s.height / 2 - kPanelHeight * static_cast<float>(slot));
-            // Name, HP, MP, level.
+            // Name, HP, MP, level: four lines inside the frame, a long name smaller.
+            const float lineHeight = (s.height - 2 * kPanelFrame) / 4;
             for (int line = 1; line <= 4; ++line) {
                 engine::Label* label = makeLabel("", 10);
                 if (!label) continue;
-                label->setPosition(s.width / 2, s.height - 7 - static_cast<float>(line - 1) * 12);
+                label->setDimensions({s.width - 2 * kPanelFrame, lineHeight});
+                label->setHorizontalAlignment(engine::TextHAlignment::Center);
+                label->setVerticalAlignment(engine::TextVAlignment::Center);
+                label->setShrinkToFit(kSmallestText);
+                label->setPosition(s.width / 2,
+                                   s.height - kPanelFrame - lineHeight / 2 - static_cast<float>(line - 1) * lineHeight);
                 label->setColor(kLabelColor);
                 panel->addChild(label, kCaptionZOrder, tag + line);
             }

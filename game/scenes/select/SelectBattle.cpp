@@ -191,6 +191,7 @@ void SelectBattle::createBattleList() {
                 "", font, static_cast<float>(VxFunc::getFontSizeVX(16, 3)), engine::Size(w * 3 / 4, kTitleHeight),
                 engine::TextHAlignment::Center, engine::TextVAlignment::Center)) {
             title->setColor(kInk);
+            title->setShrinkToFit(kSmallestTitle);
             title->setPosition(w / 2, h - kCardBand - kTitleHeight / 2);
             title->setTag(kTitleTag);
             button->addChild(title, kCaptionZOrder);
@@ -223,7 +224,6 @@ void SelectBattle::setBattleList(int page) {
                                               ? engine::TextHAlignment::Center
                                               : engine::TextHAlignment::Left);
             title->setString(text);
-            title->setFontSizeToFit(static_cast<float>(VxFunc::getFontSizeVX(16, 3)), kSmallestTitle);
         }
     }
     if (menu_) {

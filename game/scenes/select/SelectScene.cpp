@@ -550,6 +550,11 @@ void SelectScene::drawSlot(engine::MenuItem* slot, int number) {
     }
     if (engine::Label* name = makeLabel(record->getName(), 14, 1)) {
         name->setColor(kNameColor);
+        // Inside the slot's frame; a long name shrinks instead of touching it.
+        name->setDimensions({size.width - 8, 18});
+        name->setHorizontalAlignment(engine::TextHAlignment::Center);
+        name->setVerticalAlignment(engine::TextVAlignment::Center);
+        name->setShrinkToFit(8);
         name->setPosition(size.width / 2, 28);
         slot->addChild(name, kOverPictures, kNameTag);
     }
