@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/TileMap.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "game/battle/duel/VxTeamBattle.h"
@@ -205,6 +208,61 @@ TEST_P(ScreenLayout, ATeamWarGivingOrders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),
+                         [](const auto& info) { return layouttest::sizeName(info.param); });
+
+// Under the no-border policy the visible area starts wherever the window's
+// shape puts it: some picture or map of each scene covers all of it.
+class ScreenCover : public ScreenLayout {
+protected:
+    static ::testing::AssertionResult covered(const std::string& name) {
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Rect visible = director->getVisibleRect();
+        bool found = false;
+        std::function<void(const engine::Node*)> walk = [&](const engine::Node* node) {
+            if (!node->isVisible() || found) return;
+            const engine::Size size = node->getContentSize();
+            const engine::Rect r = node->getNodeToWorldTransform().apply({0, 0, size.width, size.height});
+            const bool filling = dynamic_cast<const engine::TileMap*>(node) ||
+                                 (dynamic_cast<const engine::Sprite*>(node) && !dynamic_cast<const engine::Label*>(node));
+            if (filling && r.getMinX() <= visible.getMinX() + 0.5f && r.getMinY() <= visible.getMinY() + 0.5f &&
+                r.getMaxX() >= visible.getMaxX() - 0.5f && r.getMaxY() >= visible.getMaxY() - 0.5f)
+                found = true;
+            for (const engine::Node* child : node->getChildren()) walk(child);
+        };
+        walk(director->getRunningScene());
+        if (found) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << ": nothing covers the visible area";
+    }
+};
+
+TEST_P(ScreenCover, EveryScreenCoversTheWholeWindow) {
+    makeArmy(3);
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(StartScene::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("the title")));
+    director->replaceScene(SelectBattle::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("the stage list")));
+    run("tap 6001");
+    frames(2);
+    run("expect-scene 30");
+    EXPECT_TRUE(covered(screen("the team selection")));
+    ASSERT_NE(openBattle(1), nullptr);
+    EXPECT_TRUE(covered(screen("the duel")));
+    VxFunc::setGString(9, "9_3_-2_10_2#10_3_-2_10_2");
+    VxFunc::setGInt(10, 1);
+    VxTeamWar::m_nOnline = 1;
+    VxFunc::setGInt(22, 1);
+    director->replaceScene(VxTeamWar::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("the team war")));
+    VxFunc::setGInt(22, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenCover,
+                         ::testing::Values(ScreenSize{960, 640}, ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                           ScreenSize{800, 600}, ScreenSize{600, 800}),
                          [](const auto& info) { return layouttest::sizeName(info.param); });
 
 }  // namespace

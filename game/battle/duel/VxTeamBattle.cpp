@@ -187,8 +187,11 @@ void VxTeamBattle::initMap() {
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});
     // From the visible left edge so a wide window shows no band; the height
-    // follows the play area, where the roles stand on the road.
-    map->setPosition(VxFunc::leftBottom().x, VxFunc::leftBottomDesion().y - 24);
+    // follows the play area, where the roles stand on the road, except in a
+    // window so tall that whole rows must go below it too.
+    float y = VxFunc::leftBottomDesion().y - 24;
+    while (y > VxFunc::leftBottom().y) y -= 24;
+    map->setPosition(VxFunc::leftBottom().x, y);
     coverVisibleArea(map);
     addChild(map, kMapZOrder);
 }
