@@ -19,6 +19,7 @@
 #include "game/core/AppDelegate.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/start/StartScene.h"
 #include "game/ui/PopMsgLayer.h"
@@ -31,6 +32,8 @@ namespace {
 using layouttest::layoutIsClean;
 using layouttest::ScreenSize;
 
+constexpr int kCloseText = 81;  // the property panel's close button
+
 class ScreenLayout : public dueltest::DuelSceneTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
@@ -39,8 +42,9 @@ protected:
         // screen positions are taken when the global state starts.
         setScreen(GetParam().width, GetParam().height);
         VxFunc::resetForTests();
+        GameScenes::registerAll();
         VxFunc::initStatic();
-        VxFunc::setGInt(20, 1);  // fast battle messages
+        VxFunc::setGInt(GInt::DisplaySpeed, 1);  // fast battle messages
     }
     void TearDown() override {
         app_.reset();
@@ -123,7 +127,7 @@ TEST_P(ScreenLayout, EveryPageOfTheStageListWithEveryStageOpen) {
     }
     // And the first page as a new player sees it: one stage open.
     koVxEvn.setIntegerForKey("VxKorro_PassNum", 0);
-    VxFunc::setGInt(19, 1);
+    VxFunc::setGInt(GInt::Stage, 1);
     engine::Director::getInstance()->replaceScene(SelectBattle::scene());
     frames(2);
     EXPECT_TRUE(layoutIsClean(screen("the first stage page")));
@@ -165,7 +169,8 @@ TEST_P(ScreenLayout, AWholeDuelAndItsPanels) {
         run("tap " + std::to_string(panel));
         frames(40);
         EXPECT_TRUE(layoutIsClean(screen("the duel's panel " + std::to_string(panel))));
-        run("tap 9");  // the panel's close button
+        // The property panel's close button; the player list's cancel is the only tag 9.
+        run(panel == VxTeamBattle::kChangeTag ? std::string("tap 9") : "tap-text " + VxFunc::getDataEnv(kCloseText));
         frames(5);
     }
     const std::string faults = playChecking([] { return battle() == nullptr; });
@@ -175,14 +180,14 @@ TEST_P(ScreenLayout, AWholeDuelAndItsPanels) {
 TEST_P(ScreenLayout, ATeamWarGivingOrders) {
     makeArmy(20);
     koVxEvn.setStringForKey("VxBattleList", "1-2-3");
-    VxFunc::setGString(9, "9_3_-2_10_2#10_3_-2_10_2#11_3_-2_10_2#7_1_-2_10_2#8_1_-2_10_2");
-    VxFunc::setGInt(10, 1);
-    VxFunc::setGString(10, "shu-7");
-    VxFunc::setGString(11, "Shu");
-    VxFunc::setGString(6, "%s meets %s");
+    VxFunc::setGString(GString::OpponentTeam, "9_3_-2_10_2#10_3_-2_10_2#11_3_-2_10_2#7_1_-2_10_2#8_1_-2_10_2");
+    VxFunc::setGInt(GInt::OpponentLevel, 1);
+    VxFunc::setGString(GString::OpponentKey, "shu-7");
+    VxFunc::setGString(GString::OpponentName, "Shu");
+    VxFunc::setGString(GString::BattleInfoFormat, "%s meets %s");
     VxTeamWar::m_nOnline = 1;
     VxTeamWar::m_nBattleState = 0;
-    VxFunc::setGInt(22, 1);
+    VxFunc::setGInt(GInt::BattleKind, 1);
     engine::Director::getInstance()->runWithScene(VxTeamWar::scene());
     frames(1);
     for (int i = 0; i < 6 && VxTeamWar::m_nBattleState != VxTeamWar::kStateOrders; ++i) {
@@ -204,7 +209,7 @@ TEST_P(ScreenLayout, ATeamWarGivingOrders) {
     EXPECT_TRUE(layoutIsClean(screen("the war's property panel")));
     run("back");
     frames(5);
-    VxFunc::setGInt(22, 0);
+    VxFunc::setGInt(GInt::BattleKind, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),
@@ -250,14 +255,14 @@ TEST_P(ScreenCover, EveryScreenCoversTheWholeWindow) {
     EXPECT_TRUE(covered(screen("the team selection")));
     ASSERT_NE(openBattle(1), nullptr);
     EXPECT_TRUE(covered(screen("the duel")));
-    VxFunc::setGString(9, "9_3_-2_10_2#10_3_-2_10_2");
-    VxFunc::setGInt(10, 1);
+    VxFunc::setGString(GString::OpponentTeam, "9_3_-2_10_2#10_3_-2_10_2");
+    VxFunc::setGInt(GInt::OpponentLevel, 1);
     VxTeamWar::m_nOnline = 1;
-    VxFunc::setGInt(22, 1);
+    VxFunc::setGInt(GInt::BattleKind, 1);
     director->replaceScene(VxTeamWar::scene());
     frames(2);
     EXPECT_TRUE(covered(screen("the team war")));
-    VxFunc::setGInt(22, 0);
+    VxFunc::setGInt(GInt::BattleKind, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenCover,
