@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/MenuItem.h"
+#include "engine/MenuItemLabel.h"
 #include "engine/NineSlice.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -151,7 +152,9 @@ void visitText(Walk& walk, const Node& node, const AffineTransform& world, const
     Rect block = world.apply(blockOf(*layout));
     // Text put on a button or on a picture keeps clear of its edges.
     const Node* parent = node.getParent();
-    const bool onButton = dynamic_cast<const MenuItem*>(parent) != nullptr;
+    // (A text button is its label: it has no edge of its own to keep to.)
+    const bool onButton = dynamic_cast<const MenuItem*>(parent) != nullptr &&
+                          dynamic_cast<const MenuItemLabel*>(parent) == nullptr;
     if (parent && (onButton || hidesWhatIsBelow(*parent, 255))) {
         const Size size = parent->getContentSize();
         const Rect inner = parent->getNodeToWorldTransform().apply(

@@ -187,3 +187,21 @@ TEST_F(DriverCommandsTest, SetSettingRefusesAValueItsKeyCannotHold) {
 }
 
 }  // namespace
+
+TEST_F(DriverCommandsTest, CheckLayoutFailsListingEveryFault) {
+    EXPECT_TRUE(run("check-layout\n")) << driver_->error();
+    EXPECT_FALSE(run("check-layout now\n"));
+
+    // Over the "Ready" label, and cut at the right edge of the screen.
+    auto* over = engine::Label::create("Steady", kFont, 16);
+    over->setPosition(104, 102);
+    scene_->addChild(over);
+    auto* cut = engine::Label::create("Cheng Yuanzhi", kFont, 16);
+    cut->setPosition(470, 200);
+    scene_->addChild(cut);
+    EXPECT_FALSE(run("frames 1\ncheck-layout\n"));
+    const std::string error = driver_->error();
+    EXPECT_NE(error.find("line 2: check-layout: layout faults:"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Ready\": overlaps Label \"Steady\""), std::string::npos) << error;
+    EXPECT_NE(error.find("\"Cheng Yuanzhi\": runs outside the visible screen"), std::string::npos) << error;
+}
