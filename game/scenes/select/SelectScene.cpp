@@ -124,7 +124,7 @@ constexpr float kRow1Y = 200;
 constexpr float kRow2Y = 96;
 constexpr float kSlotX0 = 54;
 constexpr float kSlotStep = 93;
-constexpr float kTopBarY = 298;
+constexpr float kTopBarY = 295;
 constexpr float kBandY = 264;
 constexpr float kBottomBarY = 24;
 // A button's three pictures take z-orders 0 to 2; what it shows goes above.
@@ -456,8 +456,9 @@ void SelectScene::createMenu() {
         add(pictureButton("btn_select.png", "btn_selectp.png", "btn_selectd.png", callback), kRow2Tag + i, x,
             kRow2Y);
     }
-    add(captioned(texts.back), kBackTag, 440, kTopBarY);
-    add(captioned(texts.confirm), kConfirmTag, 356, kTopBarY);
+    // Clear of the frame along the right and top edges of the background.
+    add(captioned(texts.back), kBackTag, 430, kTopBarY);
+    add(captioned(texts.confirm), kConfirmTag, 346, kTopBarY);
     add(pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback), kPrev2Tag, 386, kBottomBarY);
     add(pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback), kNext2Tag, 442, kBottomBarY);
     if (m_nUseKind == kOnlineKind) {
