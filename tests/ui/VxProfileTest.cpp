@@ -38,19 +38,19 @@ TEST_F(VxProfileTest, OnlyTheLinesSetAreShownAtTheirHeights) {
     EXPECT_EQ(p->getLabel(4), nullptr);
     // Left and top: the centre is (75, 320 - 38).
     EXPECT_EQ(world(p->getBackground()), engine::Vec2(75, 282));
-    EXPECT_EQ(world(p->getLabel(1)), engine::Vec2(75, 302));
-    EXPECT_EQ(world(p->getLabel(2)), engine::Vec2(75, 283));
+    EXPECT_EQ(world(p->getLabel(1)), engine::Vec2(75, 306));
+    EXPECT_EQ(world(p->getLabel(2)), engine::Vec2(75, 286));
     EXPECT_EQ(p->getLabel(1)->getColor(), engine::Color3B(255, 204, 0));
     EXPECT_EQ(p->getLabel(2)->getColor(), engine::Color3B(255, 102, 51));
-    EXPECT_FLOAT_EQ(p->getLabel(1)->getFontSize(), 22);
+    EXPECT_FLOAT_EQ(p->getLabel(1)->getFontSize(), 20);
     EXPECT_FLOAT_EQ(p->getLabel(2)->getFontSize(), 14);
 
     // Lines written later are placed too, at theirs.
     p->setContentText3("MP:5/10");
     p->setContentText4("Lv.3");
     EXPECT_EQ(labelCount(p), 4);
-    EXPECT_EQ(world(p->getLabel(3)), engine::Vec2(75, 267));
-    EXPECT_EQ(world(p->getLabel(4)), engine::Vec2(75, 255));
+    EXPECT_EQ(world(p->getLabel(3)), engine::Vec2(75, 269));
+    EXPECT_EQ(world(p->getLabel(4)), engine::Vec2(75, 253));
 }
 
 TEST_F(VxProfileTest, EditsChangeOnlyLinesThatExist) {

@@ -122,8 +122,8 @@ constexpr std::array<SelectScene::Conflict, 8> kDoubleRoles = {{
 // Layout, in design units from the lower-left corner of the play area.
 constexpr float kRow1Y = 200;
 constexpr float kRow2Y = 96;
-constexpr float kSlotX0 = 54;
-constexpr float kSlotStep = 93;
+constexpr float kSlotX0 = 56;  // five slots, 2 apart, 11 from either side of the frame
+constexpr float kSlotStep = 92;
 constexpr float kTopBarY = 295;
 constexpr float kBandY = 264;
 constexpr float kBottomBarY = 24;
