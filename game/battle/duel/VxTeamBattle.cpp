@@ -212,7 +212,7 @@ engine::MenuItem* VxTeamBattle::makeButton(const ButtonPictures& pictures, int t
         if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(captionText), 14, 1)) {
             // A caption longer than the button shrinks rather than touch its edges.
             const engine::Size size = item->getContentSize();
-            caption->setDimensions({size.width - 6, size.height - 4});
+            caption->setDimensions({size.width - 10, size.height - 4});  // inside the rim
             caption->setHorizontalAlignment(engine::TextHAlignment::Center);
             caption->setVerticalAlignment(engine::TextVAlignment::Center);
             caption->setShrinkToFit(kSmallestText);
@@ -258,7 +258,7 @@ void VxTeamBattle::createMenu() {
             engine::Label* label = makeLabel("", line.size);
             if (label == nullptr) continue;
             label->setPosition(45, line.y);
-            label->setDimensions(engine::Size(84, line.height));
+            label->setDimensions(engine::Size(78, line.height));  // inside the rim
             label->setHorizontalAlignment(engine::TextHAlignment::Center);
             label->setVerticalAlignment(engine::TextVAlignment::Center);
             label->setShrinkToFit(kSmallestText);
