@@ -80,14 +80,6 @@ Canvas parchmentScene(int w, int h, unsigned seed, bool keep) {
     if (keep) castle(wash, w * 0.5f, h * 0.8f, h * 0.12f);
     wash.clip(roundRect(8, 8, w - 16.0f, h - 16.0f, 6));
     c.draw(wash, 0, 0, keep ? 0.12f : 0.09f);
-    // Cloud scrolls in two corners.
-    for (int corner = 0; corner < 2; ++corner) {
-        const float cx = corner == 0 ? 26.0f : w - 26.0f, cy = corner == 0 ? 26.0f : h - 26.0f;
-        const float dir = corner == 0 ? 1.0f : -1.0f;
-        c.fill(ring(cx, cy, 9, 2), pal::red, 0.55f);
-        c.fill(ring(cx + dir * 14, cy, 6, 2), pal::red, 0.45f);
-        c.fill(capsule(cx + dir * 9, cy + dir * 6, cx + dir * 40, cy + dir * 6, 1), pal::red, 0.4f);
-    }
     return c;
 }
 
