@@ -112,15 +112,7 @@ PostgresStore::PostgresStore(const std::string& conninfo, int connections) {
         auto session = std::make_unique<PostgresSession>(conninfo);
         if (k == 0) {
             // Two processes starting at once: one migrates, the other waits.
-            session->exec("BEGIN");
-            try {
-                session->exec("SELECT pg_advisory_xact_lock(7317)");
-                SqlStoreTx::migrate(*session, "BIGSERIAL PRIMARY KEY");
-                session->exec("COMMIT");
-            } catch (...) {
-                session->exec("ROLLBACK");
-                throw;
-            }
+            SqlStoreTx::migrate(*session, "BEGIN", "SELECT pg_advisory_xact_lock(7317)", "BIGSERIAL PRIMARY KEY");
         }
         pool_.add(std::move(session));
     }
@@ -129,40 +121,11 @@ PostgresStore::PostgresStore(const std::string& conninfo, int connections) {
 PostgresStore::~PostgresStore() = default;
 
 void PostgresStore::transact(const std::function<void(StoreTx&)>& work) {
-    auto session = pool_.lease();
-    auto rollback = [&] {
-        try {
-            session->exec("ROLLBACK");
-        } catch (const StoreError&) {
-        }
-    };
-    constexpr int kAttempts = 10;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            session->exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
-            SqlStoreTx tx(*session);
-            work(tx);
-            session->exec("COMMIT");
-            return;
-        } catch (const StoreConflict&) {
-            rollback();
-            if (attempt == kAttempts) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
-        } catch (...) {
-            rollback();
-            throw;
-        }
-    }
+    SqlStoreTx::run(*pool_.lease(), "BEGIN ISOLATION LEVEL SERIALIZABLE", 10, work);
 }
 
 bool PostgresStore::healthy() {
-    try {
-        bool ok = false;
-        transact([&](StoreTx& tx) { ok = tx.versionConfig().newestVersion > 0; });
-        return ok;
-    } catch (const StoreError&) {
-        return false;
-    }
+    return SqlStoreTx::answers(*this);
 }
 
 }  // namespace server

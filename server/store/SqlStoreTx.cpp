@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "server/store/Schema.h"
 
@@ -75,7 +77,7 @@ int64_t SqlRow::integer(size_t k) const {
     return v;
 }
 
-void SqlStoreTx::migrate(SqlSession& db, const std::string& idColumn) {
+void SqlStoreTx::migrateInside(SqlSession& db, const std::string& idColumn) {
     db.exec("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
     const int64_t current = one(db.query("SELECT COALESCE(MAX(version), 0) FROM schema_version", {}));
     for (const Migration& m : schemaMigrations()) {
@@ -288,6 +290,56 @@ int64_t SqlStoreTx::postMessage(const Message& m) {
 int SqlStoreTx::messageCount(int category, int64_t armyId) {
     return static_cast<int>(
         one(q("SELECT COUNT(*) FROM message WHERE category = ? AND (army_id = 0 OR army_id = ?)", {category, armyId})));
+}
+
+void SqlStoreTx::migrate(SqlSession& session, const std::string& begin, const std::string& lock,
+                         const std::string& idColumn) {
+    session.exec(begin);
+    try {
+        if (!lock.empty()) session.exec(lock);
+        migrateInside(session, idColumn);
+        session.exec("COMMIT");
+    } catch (...) {
+        session.exec("ROLLBACK");
+        throw;
+    }
+}
+
+void SqlStoreTx::run(SqlSession& session, const std::string& begin, int attempts,
+                     const std::function<void(StoreTx&)>& work) {
+    // A failed statement may already have ended the transaction.
+    auto rollback = [&] {
+        try {
+            session.exec("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+    };
+    for (int attempt = 1;; ++attempt) {
+        try {
+            session.exec(begin);
+            SqlStoreTx tx(session);
+            work(tx);
+            session.exec("COMMIT");
+            return;
+        } catch (const StoreConflict&) {
+            rollback();
+            if (attempt >= attempts) throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+bool SqlStoreTx::answers(Store& store) {
+    try {
+        bool ok = false;
+        store.transact([&](StoreTx& tx) { ok = tx.versionConfig().newestVersion > 0; });
+        return ok;
+    } catch (const StoreError&) {
+        return false;
+    }
 }
 
 }  // namespace server

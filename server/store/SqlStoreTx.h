@@ -2,6 +2,9 @@
 // speak, over whichever connection the transaction holds.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "server/store/SqlSession.h"
 #include "server/store/Store.h"
 
@@ -11,8 +14,18 @@ class SqlStoreTx : public StoreTx {
 public:
     explicit SqlStoreTx(SqlSession& session) : db_(session) {}
 
-    // Applies the migrations not applied yet (run inside a transaction).
-    static void migrate(SqlSession& session, const std::string& idColumn);
+    // Applies the migrations not applied yet, in one transaction opened with
+    // `begin`; `lock` (when not empty) runs first, so two processes starting
+    // at once migrate one after the other.
+    static void migrate(SqlSession& session, const std::string& begin, const std::string& lock,
+                        const std::string& idColumn);
+    // One request's transaction: opened with `begin`, the work run and
+    // committed; a conflict rolls back and runs the work again, up to
+    // `attempts` times; any other failure rolls back and propagates.
+    static void run(SqlSession& session, const std::string& begin, int attempts,
+                    const std::function<void(StoreTx&)>& work);
+    // The store answers: its version row reads in a transaction.
+    static bool answers(Store& store);
 
     std::optional<Army> armyByName(std::string_view name) override;
     std::optional<Army> armyById(int64_t id) override;
@@ -39,6 +52,7 @@ public:
     int messageCount(int category, int64_t armyId) override;
 
 private:
+    static void migrateInside(SqlSession& session, const std::string& idColumn);
     std::vector<SqlRow> q(const std::string& sql, const std::vector<SqlValue>& values = {}) {
         return db_.query(sql, values);
     }

@@ -102,14 +102,7 @@ SqliteStore::SqliteStore(const std::string& path, int connections) {
     for (int k = 0; k < std::max(1, connections); ++k) {
         auto session = std::make_unique<SqliteSession>(path);
         if (k == 0) {
-            session->exec("BEGIN IMMEDIATE");
-            try {
-                SqlStoreTx::migrate(*session, "INTEGER PRIMARY KEY AUTOINCREMENT");
-                session->exec("COMMIT");
-            } catch (...) {
-                session->exec("ROLLBACK");
-                throw;
-            }
+            SqlStoreTx::migrate(*session, "BEGIN IMMEDIATE", "", "INTEGER PRIMARY KEY AUTOINCREMENT");
         }
         pool_.add(std::move(session));
     }
@@ -118,43 +111,13 @@ SqliteStore::SqliteStore(const std::string& path, int connections) {
 SqliteStore::~SqliteStore() = default;
 
 void SqliteStore::transact(const std::function<void(StoreTx&)>& work) {
-    auto session = pool_.lease();
-    // A failed statement may already have ended the transaction.
-    auto rollback = [&] {
-        try {
-            session->exec("ROLLBACK");
-        } catch (const StoreError&) {
-        }
-    };
     // Deferred: reads (and the Argon2 run of a login) take no write lock;
     // a write after another's commit is a conflict and the work runs again.
-    constexpr int kAttempts = 8;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            session->exec("BEGIN");
-            SqlStoreTx tx(*session);
-            work(tx);
-            session->exec("COMMIT");
-            return;
-        } catch (const StoreConflict&) {
-            rollback();
-            if (attempt == kAttempts) throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
-        } catch (...) {
-            rollback();
-            throw;
-        }
-    }
+    SqlStoreTx::run(*pool_.lease(), "BEGIN", 8, work);
 }
 
 bool SqliteStore::healthy() {
-    try {
-        bool ok = false;
-        transact([&](StoreTx& tx) { ok = tx.versionConfig().newestVersion > 0; });
-        return ok;
-    } catch (const StoreError&) {
-        return false;
-    }
+    return SqlStoreTx::answers(*this);
 }
 
 }  // namespace server
