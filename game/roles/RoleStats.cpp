@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "game/core/Random.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
 #include "game/data/VxDataTable.h"
@@ -38,12 +39,6 @@ constexpr int kLastKeptIndex = 50;  // m_nFail
 constexpr size_t kMinListFields = 51;
 constexpr size_t kListEquPlusFirst = 52;
 constexpr size_t kListWithEquPlus = 62;
-
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // The owned piece worn under an id, when both it and its catalogue entry exist.
 VxEquData* wornPiece(int eaid) {

@@ -8,16 +8,8 @@
 #include <span>
 
 #include "game/battle/duel/DuelSurrender.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
-
-namespace {
-
-int toInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 DuelBattle::DuelBattle(const DuelSkills& skills, int vipRate, bool online)
     : m_skills(skills), m_nVipRate(std::max(vipRate, 1)), m_bOnline(online) {}
@@ -168,26 +160,26 @@ DuelBattle::PairEnd DuelBattle::endOnePk(int r) {
             ++player->m_nWin;
             fame = std::max<int64_t>(enemy->fame * vip, 1);
             exp = enemy->exp * vip;
-            player->m_nMingSheng = toInt(player->m_nMingSheng + fame);
+            player->m_nMingSheng = clampToInt(player->m_nMingSheng + fame);
             break;
         case kPairPlayerBeaten:
             ++player->m_nFail;
             fame = std::max<int64_t>(enemy->fame / 4, 1);
             exp = enemy->exp / 10 * vip;
-            player->m_nMingSheng = toInt(std::max<int64_t>(player->m_nMingSheng - fame, 0));
+            player->m_nMingSheng = clampToInt(std::max<int64_t>(player->m_nMingSheng - fame, 0));
             break;
         case kPairRecruited:
             fame = std::max<int64_t>(enemy->fame * vip * 3 / 2, 1);
             exp = int64_t{enemy->exp} * 3 / 2 * vip;
-            player->m_nMingSheng = toInt(player->m_nMingSheng + fame);
+            player->m_nMingSheng = clampToInt(player->m_nMingSheng + fame);
             break;
         default:
             return end;
     }
     end.result = r;
-    end.fame = toInt(fame);
+    end.fame = clampToInt(fame);
     end.oldLevel = player->m_nLevel;
-    if (!player->isFullLevel()) end.exp = player->getExp(toInt(std::max<int64_t>(exp, 0)), true);
+    if (!player->isFullLevel()) end.exp = player->getExp(clampToInt(std::max<int64_t>(exp, 0)), true);
     if (r == kPairPlayerBeaten) return end;
 
     end.levels = player->chkLevelUp();
@@ -278,7 +270,7 @@ DuelBattle::Shares DuelBattle::endBattle() {
         if (!shares.slots[static_cast<size_t>(slot)]) continue;
         RoleStats& role = *getPlayer(slot);
         if (!role.isFullLevel()) role.getExp(std::max(shares.exp, 0), true);
-        role.m_nMingSheng = toInt(int64_t{role.m_nMingSheng} + shares.fame);
+        role.m_nMingSheng = clampToInt(int64_t{role.m_nMingSheng} + shares.fame);
     }
     return shares;
 }

@@ -8,6 +8,7 @@
 
 #include "game/battle/duel/DuelSkills.h"
 #include "game/core/Random.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 
 namespace {
@@ -21,11 +22,6 @@ enum Training {
     kTrainCeAttack,
     kTrainCeDefence
 };
-
-int toInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void train(RoleStats& role, Training counter) {
     int& value = role.m_nSingleExp[static_cast<size_t>(counter)];
@@ -74,13 +70,13 @@ int DuelDamage::getCriticalChance(const RoleStats& attacker, const RoleStats& de
     const int plus = VxFunc::getBaojiPlus(attacker.getBattlePower(RoleStats::kTypeLucky),
                                           defender.getBattlePower(RoleStats::kTypeLucky),
                                           attacker.m_nArmyGrade, 0, attacker.m_nCappedCount);
-    return toInt(int64_t{skill.m_nCriticalRate} + plus);
+    return clampToInt(int64_t{skill.m_nCriticalRate} + plus);
 }
 
 int DuelDamage::getHitChance(const RoleStats& attacker, const RoleStats& defender, const VxSkill& skill) {
     const int plus = VxFunc::getSuccessPlus(attacker.getBattlePower(RoleStats::kTypeLucky),
                                             defender.getBattlePower(RoleStats::kTypeLucky));
-    return toInt(int64_t{skill.m_nSuccessRate} + plus);
+    return clampToInt(int64_t{skill.m_nSuccessRate} + plus);
 }
 
 int DuelDamage::getAffinity(int code, int defenderKind) {
@@ -194,7 +190,7 @@ DuelDamage::Strike DuelDamage::calDamage(RoleStats& attacker, RoleStats& defende
 void DuelDamage::applyStrike(RoleStats& attacker, RoleStats& defender, const VxSkill& skill,
                              bool playerStrikes, int vipRate, Strike& strike) {
     defender.m_nHp = std::max(defender.m_nHp - strike.damage, 0);
-    attacker.m_nMp = toInt(std::max<int64_t>(int64_t{attacker.m_nMp} - skill.m_nCol9, 0));
+    attacker.m_nMp = clampToInt(std::max<int64_t>(int64_t{attacker.m_nMp} - skill.m_nCol9, 0));
     strike.exp = 0;
     strike.expGained = 0;
     if (!playerStrikes || attacker.isFullLevel()) return;
@@ -216,7 +212,7 @@ int DuelDamage::cure(std::span<RoleStats* const> players, const RoleStats& heale
     for (RoleStats* role : players) {
         if (role == nullptr || role->m_nHp <= 0) continue;
         const int64_t gain = int64_t{w + 1} * role->m_nMaxHp / 10;
-        role->m_nHp = toInt(std::min<int64_t>(role->m_nHp + gain, role->m_nMaxHp));
+        role->m_nHp = clampToInt(std::min<int64_t>(role->m_nHp + gain, role->m_nMaxHp));
         ++healed;
     }
     return healed;

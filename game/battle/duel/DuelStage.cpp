@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "game/battle/duel/DuelSurrender.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 #include "game/data/VxDataTable.h"
 #include "game/roles/RoleStats.h"
@@ -34,11 +35,8 @@ int intOf(const CsvUtil::Table& table, int row, int col) {
 }
 
 int timesVip(int value, int vipRate) {
-    const int64_t v = int64_t{value} * std::max(vipRate, 1);
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampToInt(int64_t{value} * std::max(vipRate, 1));
 }
-
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/core/Random.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
 #include "game/roles/CombinAction.h"
@@ -37,11 +38,6 @@ constexpr float kFloatRise = 30;
 
 int digitsOf(int n) {
     return static_cast<int>(std::to_string(n < 0 ? -static_cast<int64_t>(n) : n).size());
-}
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The power line of a skill button by skill kind code.

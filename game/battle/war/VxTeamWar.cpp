@@ -17,6 +17,7 @@
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/core/GlobalState.h"
 #include "game/core/Random.h"
+#include "game/core/Saturate.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
@@ -96,9 +97,8 @@ void VxTeamWar::resetFields() {
     WarField::Settings settings;
     settings.attackBonus = VxFunc::getGInt(GInt::AttackBonus);
     // Both come from the server; their product must stay an int.
-    const int64_t defence = int64_t{VxFunc::getGInt(GInt::DefenceBonus)} * VxFunc::getGInt(GInt::DefenceRate);
-    settings.defenceBonus = static_cast<int>(
-        std::clamp<int64_t>(defence, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    settings.defenceBonus =
+        clampToInt(int64_t{VxFunc::getGInt(GInt::DefenceBonus)} * VxFunc::getGInt(GInt::DefenceRate));
     settings.tactics = VxFunc::getGInt(GInt::EnemyTactics);
     settings.vipRate = m_nVipRate;
     m_field = WarField(settings);

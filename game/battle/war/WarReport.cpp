@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 
@@ -14,10 +15,6 @@ namespace {
 constexpr size_t kMinFields = 2;
 constexpr size_t kProvinceValuesAfter = 10;
 constexpr size_t kOreAfter = 13;
-
-int64_t times(int64_t a, int64_t b) {
-    return std::clamp<int64_t>(a * b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-}
 
 }  // namespace
 
@@ -54,8 +51,7 @@ int WarReport::number(std::string_view text) {
     if (text.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return 0;
     if (ec == std::errc::result_out_of_range)
         return text[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampToInt(value);
 }
 
 WarReport::Answer WarReport::readAnswer(const HttpAnswer& answer, bool province, int vipRate) {
@@ -63,8 +59,8 @@ WarReport::Answer WarReport::readAnswer(const HttpAnswer& answer, bool province,
     out.accepted = answer.accepted(kMinFields);
     if (!out.accepted) return out;
     auto field = [&answer](size_t k) { return number(answer.field(k)); };
-    out.exp = static_cast<int>(times(field(2), vipRate));
-    out.fame = static_cast<int>(times(field(3), vipRate));
+    out.exp = clampToInt(int64_t{field(2)} * vipRate);
+    out.fame = clampToInt(int64_t{field(3)} * vipRate);
     out.points1 = field(4);
     out.points2 = field(5);
     out.points5 = field(6);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 
 namespace {
@@ -27,13 +28,6 @@ bool isLowestHp(int tactics) {
 // True when value strictly beats best.
 bool isBetter(bool lowest, int value, int best) {
     return lowest ? value < best : value > best;
-}
-
-// Rewards come from tables and the opponent's list: a product that would
-// not fit an int stays at the largest one.
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int timesRate(int reward, int rate) {

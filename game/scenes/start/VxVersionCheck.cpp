@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/core/GlobalState.h"
+#include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
 
 namespace {
@@ -41,12 +42,6 @@ RoleTotals totalsOfOwnedRoles() {
         }
     }
     return totals;
-}
-
-// A "%d" field from a wider sum.
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
