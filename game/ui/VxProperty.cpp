@@ -20,6 +20,7 @@
 #include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
 #include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
 
 namespace {
 
@@ -610,17 +611,10 @@ void VxProperty::buttonCallback(engine::Ref* sender) {
             finish(item->getTag(), item);
             break;
         case kResetTag: {
-            PopMsgLayer* popup = PopMsgLayer::create("popback.png");
+            PopMsgLayer* popup = VxDialogs::confirm(VxFunc::getDataEnv(kTextResetQuestion), kTextResetYes,
+                                                    kTextResetNo, PopMsgLayer::Callback{});
             if (!popup) return;
             popup->setTag(kResetPopupTag);
-            popup->setAlignX(1);
-            popup->setAlignY(1);
-            popup->setTextColor(255, 0, 0);
-            popup->addMsg(VxMsg::kKindButton, 3, 18, VxFunc::getDataEnv(kTextResetQuestion));
-            popup->setContentText("", 20, 10, 2, -1);
-            popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextResetYes), 1);
-            popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextResetNo), 0);
-            popup->startShowMsg();
             showPopup(popup, [this](int tag) { onResetConfirm(tag); });
             break;
         }
@@ -647,17 +641,9 @@ void VxProperty::buttonCallback(engine::Ref* sender) {
 void VxProperty::skillCallback(engine::Ref* sender) {
     if (m_bFinished || m_bPopupOpen) return;
     const int i = static_cast<engine::Node*>(sender)->getTag();
-    PopMsgLayer* popup = PopMsgLayer::create("popback.png");
+    PopMsgLayer* popup = VxDialogs::notice(VxDataTable(kWazaFile).get(i + 1, 2), PopMsgLayer::Callback{});
     if (!popup) return;
     popup->setTag(kSkillPopupTag);
-    popup->setAlignX(1);
-    popup->setAlignY(1);
-    popup->setTextColor(0, 0, 255);
-    popup->addMsg(VxMsg::kKindButton, 3, 18, VxDataTable(kWazaFile).get(i + 1, 2));
-    popup->setContentText("", 20, 10, 2, -1);
-    popup->setTyping(false, true, 0);
-    popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk), 1);
-    popup->startShowMsg();
     showPopup(popup, [this](int) { setMenusEnabled(true); });
 }
 

@@ -16,20 +16,22 @@
 #include "game/data/StringUtil.h"
 #include "game/roles/Player.h"
 #include "game/ui/PopMsgLayer.h"
+#include "game/ui/VxDialogs.h"
 
 namespace {
 
 constexpr int kPathMyTools = 628;
 constexpr int kPathUseTool = 630;
-constexpr int kTextOk = 50;
-constexpr int kTextNo = 51;
 constexpr int kTextTalking = 350;
 constexpr int kTextPage = 400;
 constexpr int kTextNoAnswer = 487;
 constexpr int kTextUseQuestion = 629;
+constexpr int kTextUse = 1222;
+constexpr int kTextKeep = 1223;
 constexpr int kTextCount = 874;
 
 const engine::Color3B kDivineColor{255, 0, 0};
+constexpr engine::Color3B kOutcomeColor{51, 102, 153};
 
 // Tools that raise one ability: effect kind, training index, information row.
 struct AbilityTool {
@@ -173,20 +175,13 @@ void VxProperty::toolCallback(engine::Ref* sender) {
     const ToolEntry& tool = m_aTools[i];
     VxFunc::setGString(GString::ToolKey, tool.key());
     m_bToolsIdle = false;
-    PopMsgLayer* popup = PopMsgLayer::create("popbackbig.png");
+    PopMsgLayer* popup =
+        VxDialogs::confirm(VxFunc::formatEnv(kTextUseQuestion, tool.name(), tool.description()), kTextUse,
+                           kTextKeep, PopMsgLayer::Callback{}, DialogLook{VxDialogs::kBlue, true, 20, 4});
     if (!popup) {
         m_bToolsIdle = true;
         return;
     }
-    popup->setAlignX(1);
-    popup->setAlignY(1);
-    popup->setTextColor(0, 0, 255);
-    popup->addMsg(VxMsg::kKindButton, 3, 18,
-                  VxFunc::formatEnv(kTextUseQuestion, tool.name(), tool.description()));
-    popup->setContentText("", 20, 10, 2, -1);
-    popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk), 1);
-    popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextNo), 0);
-    popup->startShowMsg();
     showPopup(popup, [this](int tag) { onUseConfirm(tag); });
 }
 
@@ -343,19 +338,13 @@ void VxProperty::applyTool(int kind, int value) {
 }
 
 void VxProperty::showUseOutcome(const std::string& message) {
-    PopMsgLayer* popup = PopMsgLayer::create("popbackbig.png");
+    // Typed out, for it can be long.
+    PopMsgLayer* popup =
+        VxDialogs::notice(message, PopMsgLayer::Callback{}, DialogLook{kOutcomeColor, true, 20, 3});
     if (!popup) {
         onOutcomeClosed();
         return;
     }
-    popup->setAlignX(1);
-    popup->setAlignY(1);
-    popup->setTextColor(51, 102, 153);
-    popup->setShowSpeed(3);
-    popup->addMsg(VxMsg::kKindButton, 3, 18, message);
-    popup->setContentText("", 20, 10, 2, -1);
-    popup->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk), 1);
-    popup->startShowMsg();
     showPopup(popup, [this](int) { onOutcomeClosed(); });
 }
 

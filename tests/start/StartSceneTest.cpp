@@ -21,6 +21,7 @@
 #include "game/scenes/start/VxVersionCheck.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
+#include "host/desktop/ScriptDriver.h"
 #include "support/StartTestSupport.h"
 
 namespace starttest {
@@ -412,6 +413,8 @@ TEST_F(StartSceneTest, BackAsksBeforeLeavingAndNeverStacksQuestions) {
     back();
     frames(120);  // typed out, then the buttons appear
     ASSERT_EQ(dialogs().size(), 1u);
+    // The answers say what they do.
+    EXPECT_TRUE(host::ScriptDriver::sceneShowsText("Stay"));
     ASSERT_TRUE(tap(0));
     frames(1);
     EXPECT_TRUE(dialogs().empty());

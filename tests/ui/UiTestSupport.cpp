@@ -17,7 +17,7 @@ void UiTest::SetUp() {
     VxTeamBattle::m_nOnline = 0;
     VxTeamWar::m_nBattleState = 0;
     VxTeamWar::m_nOnline = 0;
-    writeEnv({{0, "DejaVuSans.ttf"}, {50, "OK"}, {51, "Back"}, {102, "Lv.%d"}, {571, "Choose a general"}, {1205, "v"}, {1206, "Fighting"}, {1207, "Exhausted"}});
+    writeEnv({{0, "DejaVuSans.ttf"}, {50, "OK"}, {51, "Back"}, {102, "Lv.%d"}, {571, "Choose a general"}, {1205, "v"}, {1206, "Fighting"}, {1207, "Exhausted"}, {1220, "Stay"}, {1221, "Leave"}});
     const struct {
         const char* name;
         int w, h;

@@ -62,9 +62,43 @@ TEST_F(VxDialogsTest, ConfirmationAsksYesOrNo) {
     EXPECT_EQ(d->getParent(), nullptr);
 }
 
+TEST_F(VxDialogsTest, AQuestionNamesItsAnswers) {
+    PopMsgLayer* d = VxDialogs::confirm("Leave Ostrevale now?", 1221, 1220, record());
+    ASSERT_TRUE(VxDialogs::show(owner(), d));
+    ASSERT_EQ(d->getButtonCount(), 2);
+    EXPECT_EQ(caption(button(d, VxDialogs::kYesTag)), "Leave");
+    EXPECT_EQ(caption(button(d, VxDialogs::kNoTag)), "Stay");
+    EXPECT_GT(button(d, VxDialogs::kYesTag)->getPositionX(), button(d, VxDialogs::kNoTag)->getPositionX());
+    frames(150);  // the entrance, then 20 characters typed four frames apart
+    tap(button(d, VxDialogs::kNoTag));
+    EXPECT_EQ(tags, std::vector<int>{VxDialogs::kNoTag});
+}
+
+// Buttons in the order given with their own tags, the big frame, a smaller
+// text and a typing speed of one frame a step.
+TEST_F(VxDialogsTest, AMessageTakesItsButtonsAndLook) {
+    const std::vector<DialogAnswer> answers{{50, 2}, {51, 5}, {1220, 7}};
+    PopMsgLayer* d =
+        VxDialogs::message("Fight now?", answers, record(), DialogLook{VxDialogs::kBlue, true, 16, 1});
+    ASSERT_TRUE(VxDialogs::show(owner(), d));
+    ASSERT_EQ(d->getButtonCount(), 3);
+    EXPECT_EQ(d->getBackground()->getContentSize(), engine::Size(420, 250));
+    EXPECT_EQ(d->getContentLabel()->getColor(), VxDialogs::kBlue);
+    EXPECT_EQ(caption(button(d, 7)), "Stay");
+    EXPECT_GT(button(d, 2)->getPositionX(), button(d, 5)->getPositionX());
+    EXPECT_GT(button(d, 5)->getPositionX(), button(d, 7)->getPositionX());
+    EXPECT_FALSE(button(d, 2)->isVisible()) << "typed first";
+    frames(40);  // the entrance, then ten characters at one frame each
+    EXPECT_EQ(d->getContentString(), "Fight now?");
+    ASSERT_TRUE(button(d, 7)->isVisible());
+    tap(button(d, 7));
+    EXPECT_EQ(tags, std::vector<int>{7});
+}
+
 TEST_F(VxDialogsTest, MemberFunctionCallbacks) {
-    PopMsgLayer* d = VxDialogs::confirm("Leave?", static_cast<VxDialogsTest*>(this), &VxDialogsTest::onAnswer,
-                                        VxDialogs::kBlue, PopMsgLayer::kUseCallback);
+    PopMsgLayer* d =
+        VxDialogs::confirm("Leave?", static_cast<VxDialogsTest*>(this), &VxDialogsTest::onAnswer,
+                           DialogLook{VxDialogs::kBlue, false, 20, 4}, PopMsgLayer::kUseCallback);
     VxDialogs::show(owner(), d);
     frames(80);
     tap(button(d, 1));

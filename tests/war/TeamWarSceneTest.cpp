@@ -212,15 +212,15 @@ TEST_F(TeamWarScene, OrdersMarksCancelAndRestart) {
     ASSERT_TRUE(drive("tap-text " + VxFunc::getDataEnv(81) + "\nframes 5\n")) << driverError;
     EXPECT_EQ(host::ScriptDriver::findMenuItem(9), nullptr);
 
-    // Back asks, no stays.
+    // Back asks, "Fight" stays.
     ASSERT_TRUE(drive("back\nframes 500\n")) << driverError;
-    EXPECT_TRUE(host::ScriptDriver::sceneShowsText(VxFunc::getDataEnv(50)));
+    EXPECT_TRUE(host::ScriptDriver::sceneShowsText("Fight"));
     ASSERT_TRUE(drive("tap 0\nframes 3\n")) << driverError;
     EXPECT_EQ(VxTeamWar::m_nBattleState, VxTeamWar::kStateOrders);
     // Back closes the question, and it can be asked again.
     ASSERT_TRUE(drive("back\nframes 500\nback\nframes 5\n")) << driverError;
     EXPECT_FALSE(host::ScriptDriver::sceneShowsText(VxFunc::getDataEnv(4)));
-    // Yes saves the roles and leaves without a report.
+    // "Leave" saves the roles and leaves without a report.
     ASSERT_TRUE(drive("back\nframes 500\ntap 1\nframes 3\nexpect-scene 0\n")) << driverError;
     EXPECT_TRUE(sentLines().empty());
     engine::RefPtr<VxRoleData> stored(VxRoleData::create());

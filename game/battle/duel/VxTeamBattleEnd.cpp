@@ -9,6 +9,7 @@
 #include "game/battle/duel/DuelSurrender.h"
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/core/GlobalState.h"
+#include "game/core/Saturate.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
@@ -29,15 +30,12 @@ constexpr int kOldIdField = 23;
 constexpr int kKamiField = 51;
 constexpr int kFallbackRow = 5;
 constexpr int kNoLineText = 650;
-constexpr int kLeaveText = 4;
+constexpr int kLeaveQuestionText = 4;
+constexpr int kLeaveText = 1221;
+constexpr int kFightText = 1224;
 constexpr int kWaitingText = 504;
 constexpr int kReportFailedText = 506;
 constexpr int kReportAttempts = 2;  // the first send and one retry
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // A roles-table row that names a general (row 0 is the header).
 bool isRoleRow(int row) {
@@ -299,8 +297,8 @@ void VxTeamBattle::endBattleOnline(const ReportAnswer& answer) {
 void VxTeamBattle::askLeave() {
     if (!m_bCommandShown || m_bSidePanel || m_bAskLeave || m_nBattleState != 10) return;
     PopMsgLayer* dialog =
-        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveText), this, &VxTeamBattle::onLeaveAnswer,
-                           VxDialogs::kRed, PopMsgLayer::kUseCallback);
+        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), kLeaveText, kFightText, this,
+                           &VxTeamBattle::onLeaveAnswer, VxDialogs::kQuestion, PopMsgLayer::kUseCallback);
     if (dialog == nullptr) return;
     m_bAskLeave = true;
     showCommands(false);

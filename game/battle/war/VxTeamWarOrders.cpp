@@ -40,7 +40,7 @@ const engine::Color3B kEnemyNameColor(0, 153, 204);
 const engine::Color3B kPaleColor(51, 255, 255);
 const engine::Color3B kFloatColor(255, 255, 102);
 const engine::Color3B kDamageColor(255, 96, 96);
-const engine::Color3B kHelpColor(51, 102, 204);
+constexpr engine::Color3B kHelpColor(51, 102, 204);
 
 // Decimal digits of a count; floats are placed by them.
 int digits(int n) {
@@ -221,18 +221,8 @@ void VxTeamWar::commandCallback(engine::Ref* sender) {
             askLeave();
             break;
         case kHelpTag:
-            if (PopMsgLayer* help = PopMsgLayer::create("popbackbig.png")) {
-                help->setAlignX(1);
-                help->setAlignY(1);
-                help->setTextColor(kHelpColor.r, kHelpColor.g, kHelpColor.b);
-                help->addMsg(1, 3, 18, VxFunc::getDataEnv(kTextHelp));
-                help->setContentText("", 16, 10, 2, -1);
-                help->setTyping(false, true, 0);
-                help->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(50), 1);
-                help->setUseKind(kUseNoStep);
-                help->startShowMsg();
-                VxDialogs::show(this, help);
-            }
+            VxDialogs::show(this, VxDialogs::notice(VxFunc::getDataEnv(kTextHelp), PopMsgLayer::Callback{},
+                                                    DialogLook{kHelpColor, true, 16, 0}, kUseNoStep));
             break;
         default:
             break;  // texts 103 and 12 do nothing in a war

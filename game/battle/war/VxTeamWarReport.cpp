@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int kTextLeave = 4;
+constexpr int kTextLeaveQuestion = 4;
+constexpr int kTextLeave = 1221;
+constexpr int kTextFight = 1224;
 constexpr int kTextWaiting = 504;
 constexpr int kTextReportFailed = 506;
 constexpr int kTextWin = 502;
@@ -50,8 +52,9 @@ void VxTeamWar::askLeave() {
     if (!m_bCommandsShown || m_bSidePanel || m_bAskingLeave || m_nBattleState != kStateOrders) return;
     m_bAskingLeave = true;
     // Closed by a button or by Back, it always calls back, so the question can come again.
-    PopMsgLayer* dialog = VxDialogs::confirm(VxFunc::getDataEnv(kTextLeave), this, &VxTeamWar::onLeaveAnswer,
-                                             VxDialogs::kRed, PopMsgLayer::kUseCallback);
+    PopMsgLayer* dialog =
+        VxDialogs::confirm(VxFunc::getDataEnv(kTextLeaveQuestion), kTextLeave, kTextFight, this,
+                           &VxTeamWar::onLeaveAnswer, VxDialogs::kQuestion, PopMsgLayer::kUseCallback);
     VxDialogs::show(this, dialog);
 }
 
@@ -90,18 +93,8 @@ void VxTeamWar::showFinal(const std::string& text, bool big) {
         return;
     }
     // The level-up lines need the big frame.
-    PopMsgLayer* dialog = PopMsgLayer::create("popbackbig.png");
-    if (!dialog) return;
-    dialog->setAlignX(1);
-    dialog->setAlignY(1);
-    dialog->setTextColor(VxDialogs::kBlue.r, VxDialogs::kBlue.g, VxDialogs::kBlue.b);
-    dialog->addMsg(1, 3, 18, text);
-    dialog->setContentText("", 16, 10, 2, -1);
-    dialog->setTyping(false, true, 0);
-    dialog->setCallbackFunc([](engine::Node*) {});
-    dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(50), VxDialogs::kOkTag);
-    dialog->startShowMsg();
-    VxDialogs::show(this, dialog);
+    VxDialogs::show(this, VxDialogs::notice(
+                              text, [](engine::Node*) {}, DialogLook{VxDialogs::kBlue, true, 16, 0}));
 }
 
 void VxTeamWar::endBattle() {

@@ -26,6 +26,8 @@ constexpr int kTitleText = 557;
 constexpr int kHintText = 559;
 constexpr int kPageText = 400;
 constexpr int kLeaveQuestionText = 3;
+constexpr int kLeaveText = 1221;
+constexpr int kStayText = 1220;
 // Titles this short sit centred on the card; longer ones wrap from the left.
 constexpr int kShortTitle = 5;
 // The title's box lies between the card's coloured band and the stage number.
@@ -294,8 +296,8 @@ void SelectBattle::keyBackClicked() {
     // Back closes a not-available notice and asks nothing.
     if (leaveOpen_ || VxDialogs::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
-        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &SelectBattle::onLeaveAnswer,
-                           VxDialogs::kRed, PopMsgLayer::kUseCallback);
+        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), kLeaveText, kStayText, this,
+                           &SelectBattle::onLeaveAnswer, VxDialogs::kQuestion, PopMsgLayer::kUseCallback);
     if (!dialog) return;
     leaveOpen_ = true;
     setMenusEnabled(false);

@@ -653,8 +653,9 @@ PopMsgLayer* SelectScene::showDialog(PopMsgLayer* dialog, std::function<void(int
 }
 
 PopMsgLayer* SelectScene::showNotice(const std::string& text, std::function<void(int)> handler) {
-    return showDialog(VxDialogs::notice(text, nullptr, VxDialogs::kRed, PopMsgLayer::kUseCallback),
-                      std::move(handler), kDialogZOrder);
+    return showDialog(
+        VxDialogs::notice(text, nullptr, DialogLook{VxDialogs::kRed}, PopMsgLayer::kUseCallback),
+        std::move(handler), kDialogZOrder);
 }
 
 // --- the role count check ---------------------------------------------------------------------
@@ -851,27 +852,22 @@ void SelectScene::toBattleNet() {
         text = shortTexts ? VxFunc::formatEnv(563, name, m_nCost1, m_nCost2)
                           : VxFunc::formatEnv(587, name, figure1, figure2, figure5, name, m_nCost1, m_nCost2);
 
-    PopMsgLayer* dialog = PopMsgLayer::create("popback.png");
-    if (!dialog) {
-        setMenuEnable(true);
-        return;
-    }
-    dialog->setAlignX(1);
-    dialog->setAlignY(1);
-    dialog->setTextColor(0, 0, 255);
-    dialog->setShowSpeed(1);
-    dialog->addMsg(VxMsg::kKindButton, 3, 18, text);
-    dialog->setContentText("", 20, 10, 2, -1);
+    std::vector<DialogAnswer> answers;
     if (affordable) {
         const bool withLeave = VxFunc::getGInt(GInt::OnlineBattles) > kLeaveOfferFights;
         for (int caption : confirmButtons(withLeave, withLeave ? random_range(0, 5) : 0)) {
             const int tag = caption == kTextFight ? kFightTag : (caption == kTextWait ? kWaitTag : kLeaveTag);
-            dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(caption), tag);
+            answers.push_back({caption, tag});
         }
     } else {
-        dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk), kWaitTag);
+        answers.push_back({kTextOk, kWaitTag});
     }
-    dialog->startShowMsg();
+    PopMsgLayer* dialog = VxDialogs::message(text, answers, PopMsgLayer::Callback{},
+                                             DialogLook{VxDialogs::kBlue, false, 20, 1});
+    if (!dialog) {
+        setMenuEnable(true);
+        return;
+    }
     showDialog(
         dialog, [this](int tag) { onDuelConfirm(tag); }, kConfirmDialogZOrder);
 }
@@ -1050,20 +1046,9 @@ void SelectScene::onSaveAnswer(const HttpAnswer& http, bool provincePath) {
             if (provincePath && answer.code == kProvinceLockedCode) {
                 clearStatus();
                 // The server's longer text, on the big picture.
-                PopMsgLayer* dialog = PopMsgLayer::create("popbackbig.png");
-                if (dialog) {
-                    dialog->setAlignX(1);
-                    dialog->setAlignY(1);
-                    dialog->setTextColor(255, 0, 0);
-                    dialog->addMsg(VxMsg::kKindButton, 3, 18, answer.message);
-                    dialog->setContentText("", 20, 10, 2, -1);
-                    dialog->setTyping(false, true, 0);
-                    dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kTextOk),
-                                      1);
-                    dialog->startShowMsg();
-                }
                 showDialog(
-                    dialog,
+                    VxDialogs::notice(answer.message, PopMsgLayer::Callback{},
+                                      DialogLook{VxDialogs::kRed, true, 20, 0}),
                     [this](int) {
                         m_bConfirmLocked = true;
                         setMenuEnable(true);

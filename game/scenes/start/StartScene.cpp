@@ -2,6 +2,7 @@
 // check and its answer, the start messages and the menu.
 #include "game/scenes/start/StartScene.h"
 
+#include <array>
 #include <cstdio>
 
 #include "engine/Actions.h"
@@ -43,7 +44,10 @@ constexpr int kAgreeText = 682;
 constexpr int kExitText = 683;
 constexpr int kStartText = 115;
 constexpr int kLeaveQuestionText = 3;
-constexpr int kOkText = 50;
+constexpr int kLeaveText = 1221;
+constexpr int kStayText = 1220;
+// The start message's one button, tag 0; its closing is what counts.
+constexpr std::array<DialogAnswer, 1> kStartMsgAnswers{{{50, 0}}};
 
 constexpr int kNotice1 = -1;
 constexpr int kNotice2 = -2;
@@ -232,21 +236,11 @@ void StartScene::stopLoading() {
 
 void StartScene::showStartMsg(int n) {
     const std::string text = n == kNotice1 ? notice1_ : n == kNotice2 ? notice2_ : VxFunc::getDataEnv(n);
-    PopMsgLayer* dialog = PopMsgLayer::create("popbackbig.png");
-    if (!dialog) return;
-    dialog->setAlignX(1);
-    dialog->setAlignY(1);
-    dialog->setTitleColor(0, 0, 0);
-    dialog->setTextColor(kRed.r, kRed.g, kRed.b);
-    dialog->addMsg(VxMsg::kKindButton, 3, 18, text);
-    dialog->setShowSpeed(1);
-    dialog->setContentText("", 20, 10, 2, -1);
-    dialog->setTyping(false, true, 0);
-    dialog->addButton("btn_empty5030.png", "btn_empty5030p.png", VxFunc::getDataEnv(kOkText), 0);
     // Acts when the message goes, by its button or by the Back key alike.
-    dialog->setUseKind(PopMsgLayer::kUseCallback);
-    dialog->setCallbackFunc(this, &StartScene::onStartMsgClosed);
-    dialog->startShowMsg();
+    PopMsgLayer* dialog = VxDialogs::message(
+        text, kStartMsgAnswers, [this](engine::Node* node) { onStartMsgClosed(node); },
+        DialogLook{VxDialogs::kRed, true, 20, 0}, PopMsgLayer::kUseCallback);
+    if (!dialog) return;
     startMsgOpen_ = true;
     VxDialogs::show(this, dialog);
 }
@@ -313,8 +307,8 @@ void StartScene::menuCallback(engine::Ref* sender) {
 void StartScene::keyBackClicked() {
     if (exitOpen_ || startMsgOpen_ || VxDialogs::isNoticeOpen(this)) return;
     PopMsgLayer* dialog =
-        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), this, &StartScene::onExitAnswer,
-                           VxDialogs::kRed, PopMsgLayer::kUseCallback);
+        VxDialogs::confirm(VxFunc::getDataEnv(kLeaveQuestionText), kLeaveText, kStayText, this,
+                           &StartScene::onExitAnswer, VxDialogs::kQuestion, PopMsgLayer::kUseCallback);
     if (!dialog) return;
     exitOpen_ = true;
     VxDialogs::show(this, dialog);
