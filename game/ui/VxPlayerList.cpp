@@ -14,6 +14,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/data/StringUtil.h"
+#include "game/ui/PictureButton.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ engine::Label* label(const std::string& text, int size, const engine::Color3B& c
     engine::Label* l = engine::Label::create(text, font, static_cast<float>(VxFunc::getFontSizeVX(size, 0)));
     if (l) l->setColor(color);
     return l;
-}
-
-engine::MenuItemImage* button(const char* normal, const char* pressed, const char* disabled,
-                              engine::MenuCallback callback) {
-    for (const char* name : {normal, pressed, disabled})
-        if (name) VxFunc::addToSharedTextureCacheVX1(name);
-    return engine::MenuItemImage::create(normal, pressed, disabled ? disabled : "", std::move(callback));
 }
 
 }  // namespace
@@ -119,7 +113,7 @@ void VxPlayerList::layout() {
     cancelMenu_->setPosition(0, 0);
     addChild(cancelMenu_.get(), 2);
 
-    if (engine::MenuItemImage* cancel = button(kCancelPicture, kCancelPressed, nullptr,
+    if (engine::MenuItemImage* cancel = pictureButton(kCancelPicture, kCancelPressed, "",
                                                engine::menuCallback(this, &VxPlayerList::cancelCallback))) {
         cancel->setTag(kCancelTag);
         const engine::Size cs = cancel->getContentSize();
@@ -144,7 +138,7 @@ void VxPlayerList::layout() {
 }
 
 void VxPlayerList::buildSlot(int i, int roleNumber, float w, float h) {
-    engine::MenuItemImage* slot = button(kSlotPicture, kSlotPressed, kSlotDisabled,
+    engine::MenuItemImage* slot = pictureButton(kSlotPicture, kSlotPressed, kSlotDisabled,
                                          engine::menuCallback(this, &VxPlayerList::slotCallback));
     if (!slot) return;
     slot->setTag(kSlotTag + i);

@@ -19,6 +19,7 @@
 #include "game/core/VxFunc.h"
 #include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
+#include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 
@@ -76,12 +77,6 @@ void setVisibleIf(engine::Node* node, bool on) {
 }
 
 }  // namespace
-
-engine::MenuItemImage* VxProperty::pictureButton(const char* normal, const char* pressed,
-                                                 const char* disabled, const engine::MenuCallback& callback) {
-    for (const char* name : {normal, pressed, disabled}) VxFunc::addToSharedTextureCacheVX1(name);
-    return engine::MenuItemImage::create(normal, pressed, disabled, callback);
-}
 
 engine::Label* VxProperty::gameLabel(const std::string& text, int size) {
     // The font name first: reading it sets the language the size depends on.

@@ -219,8 +219,6 @@ private:
     // Shared by the layer's source files. A button's three pictures take
     // z-orders 0 to 2; what it shows goes above.
     static constexpr int kOverPictures = 3;
-    static engine::MenuItemImage* pictureButton(const char* normal, const char* pressed, const char* disabled,
-                                                const std::function<void(engine::Ref*)>& callback);
     static engine::Label* gameLabel(const std::string& text, int size);
     static engine::Label* captionOn(engine::Node* item, const std::string& text, int size);
 

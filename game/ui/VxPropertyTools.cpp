@@ -15,6 +15,7 @@
 #include "game/core/VxRequest.h"
 #include "game/data/StringUtil.h"
 #include "game/roles/Player.h"
+#include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 

@@ -17,6 +17,7 @@
 #include "game/core/VxFunc.h"
 #include "game/net/FieldSplit.h"
 #include "game/roles/Player.h"
+#include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxMsg.h"
@@ -197,15 +198,11 @@ void VxTeamBattle::initMap() {
 }
 
 engine::MenuItem* VxTeamBattle::makeButton(const ButtonPictures& pictures, int tag, int captionText) {
-    const std::string normal = pictures.normal;
-    const std::string pressed = pictures.pressed;
-    const std::string disabled = pictures.disabled;
-    for (const std::string& name : {normal, pressed, disabled}) VxFunc::addToSharedTextureCacheVX1(name);
     engine::MenuCallback callback = tag >= kEnemyInfoTag
                                         ? engine::menuCallback(this, &VxTeamBattle::commandCallback)
                                         : engine::menuCallback(this, &VxTeamBattle::buttonCallback);
     engine::MenuItemImage* item =
-        engine::MenuItemImage::create(normal, pressed, disabled, std::move(callback));
+        pictureButton(pictures.normal, pictures.pressed, pictures.disabled, std::move(callback));
     if (item == nullptr) return nullptr;
     item->setTag(tag);
     if (captionText > 0) {

@@ -23,6 +23,7 @@
 #include "game/data/StringUtil.h"
 #include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
+#include "game/ui/PictureButton.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxProperty.h"
 
@@ -63,12 +64,6 @@ constexpr float kPanelHeight = 52;
 
 constexpr const char* kEffectSheet = "effectimg.vxp";
 constexpr const char* kEffectPicture = "effectimg.png";
-
-// A button in its normal, pressed and disabled pictures.
-engine::MenuItemImage* pictureButton(const char* normal, const char* pressed, const char* disabled,
-                                     engine::MenuCallback callback) {
-    return engine::MenuItemImage::create(normal, pressed, disabled, std::move(callback));
-}
 
 }  // namespace
 

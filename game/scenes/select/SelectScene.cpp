@@ -23,6 +23,7 @@
 #include "game/roles/Player.h"
 #include "game/roles/RoleStats.h"
 #include "game/scenes/Navigation.h"
+#include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 #include "game/ui/VxProperty.h"
@@ -133,13 +134,6 @@ constexpr int kOverPictures = 3;
 bool isDigits(std::string_view piece) {
     return !piece.empty() &&
            std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A standalone picture button: the three pictures are cached on first use.
-engine::MenuItemImage* pictureButton(const char* normal, const char* pressed, const char* disabled,
-                                     const engine::MenuCallback& callback) {
-    for (const char* name : {normal, pressed, disabled}) VxFunc::addToSharedTextureCacheVX1(name);
-    return engine::MenuItemImage::create(normal, pressed, disabled, callback);
 }
 
 VxRoleData* roleRecord(int number) {
