@@ -287,6 +287,19 @@ TEST_F(SelectRequests, AfterFiftyFightsTheConfirmationOffersToLeaveInRandomOrder
     EXPECT_EQ(host::ScriptDriver::findMenuItem(2), nullptr);
 }
 
+// The lines themselves, from the rules alone: the duel start carries the
+// list's role texts, the friend button the opposite of the flag, and a save
+// without equipment bonuses the bare role texts.
+TEST_F(SelectRequests, RequestLinesFromTheRulesAlone) {
+    EXPECT_EQ(SelectRules::roleInfoLine(2, {2, 1}).str(), std::string(kHead) + "^key77^2^" + kTail +
+                                                              "^900^40^2000^2-1^" + roleText(2) + "#" +
+                                                              roleText(1) + "^^SN-0042");
+    EXPECT_EQ(SelectRules::setFriendLine(0).str(), std::string(kHead) + "^key77^1^" + kTail);
+    EXPECT_EQ(SelectRules::saveListLine(1, {3, 1}, false).str(),
+              "wei@example.org^12345678^Wei^1^3-1^" + roleText(3) + "#" + roleText(1) +
+                  "^7^119-7-20231114221320-00042^119^1200^300^3^900^40^2000^");
+}
+
 // --- saving the work lists --------------------------------------------------------------
 
 TEST_F(SelectRequests, SaveListGoldenLinesOnBothPaths) {
@@ -389,7 +402,7 @@ TEST_F(SelectRequests, RefusedOrLostSavesChangeNothing) {
         ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(c.listButton) + "\ntap 9997\nframes 1\n"))
             << driverError;
         EXPECT_EQ(status(s), c.shown) << c.kind;
-        EXPECT_EQ(koVxEvn.getStringForKey(SelectScene::listKeyOf(c.kind)), "") << c.kind;
+        EXPECT_EQ(koVxEvn.getStringForKey(SelectRules::listKeyOf(c.kind)), "") << c.kind;
         EXPECT_TRUE(s->getMenu()->isEnabled());
         EXPECT_TRUE(s->getItem(SelectScene::kConfirmTag)->isEnabled());
     }

@@ -23,6 +23,7 @@
 #include "game/roles/Player.h"
 #include "game/roles/RoleStats.h"
 #include "game/scenes/Navigation.h"
+#include "game/scenes/select/SelectRules.h"
 #include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
@@ -57,18 +58,11 @@ constexpr int kTextNoLongerFriend = 499;
 constexpr int kTextBefriend = 493;
 constexpr int kTextFriend = 494;
 constexpr int kTextOk = 50;
-constexpr int kTextFight = 684;
-constexpr int kTextWait = 685;
-constexpr int kTextLeave = 686;
 
 constexpr int kPathRoleInfo = 496;
 constexpr int kPathSetFriend = 497;
 constexpr int kPathSaveList = 460;
 constexpr int kPathSaveListZhou = 800;
-
-constexpr int kReserveKind = 6;
-constexpr int kOfflineKind = 0;
-constexpr int kOnlineKind = 5;
 
 const engine::Color3B kTitleColor{0, 153, 255};
 const engine::Color3B kSubTitleColor{204, 102, 0};
@@ -78,47 +72,6 @@ const engine::Color3B kLevelColor{255, 0, 0};
 const engine::Color3B kBefriendColor{51, 204, 255};
 const engine::Color3B kFriendColor{153, 255, 153};
 const engine::Color3B kPageColor{102, 51, 0};
-
-// The texts of a use kind: title, subtitle, confirm and back.
-struct KindTexts {
-    int title;
-    int subtitle;
-    int confirm;
-    int back;
-};
-
-KindTexts textsOf(int kind) {
-    switch (kind) {
-        case 0:
-            return {418, 454, 380, 26};
-        case 1:
-            return {419, 454, 50, 51};
-        case 2:
-            return {418, 454, 50, 51};
-        case 3:
-            return {420, 455, 50, 51};
-        case 4:
-            return {421, 455, 50, 51};
-        case 5:
-            return {418, 454, 491, 837};
-        case 6:
-            return {871, 872, 50, 51};
-        default:
-            return {kind % 10 == 2 ? 418 : 419, 454, 50, 51};
-    }
-}
-
-// Identities that refuse to serve in one team, in the order they are checked.
-constexpr std::array<SelectScene::Conflict, 8> kDoubleRoles = {{
-    {25, 286},
-    {21, 296},
-    {35, 287},
-    {38, 288},
-    {45, 24},
-    {46, 24},
-    {47, 24},
-    {24, 69},
-}};
 
 // Layout, in design units from the lower-left corner of the play area.
 constexpr float kRow1Y = 200;
@@ -131,250 +84,12 @@ constexpr float kBottomBarY = 24;
 // A button's three pictures take z-orders 0 to 2; what it shows goes above.
 constexpr int kOverPictures = 3;
 
-bool isDigits(std::string_view piece) {
-    return !piece.empty() &&
-           std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 VxRoleData* roleRecord(int number) {
     if (number < 1 || static_cast<size_t>(number) > G_aRoleData.size()) return nullptr;
     return G_aRoleData[static_cast<size_t>(number - 1)].get();
 }
 
-SelectScene::Outcome outcomeOf(const HttpAnswer& answer, size_t needed) {
-    if (!answer.ok) return SelectScene::Outcome::NoAnswer;
-    if (answer.resultCode != 0) return SelectScene::Outcome::Refused;
-    return answer.fields.size() >= needed ? SelectScene::Outcome::Accepted : SelectScene::Outcome::Malformed;
-}
-
 }  // namespace
-
-// --- the rules ---------------------------------------------------------------------
-
-std::vector<int> SelectScene::readNumbers(std::string_view text) {
-    std::vector<int> out;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('-', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view piece = text.substr(start, end - start);
-        // Longer pieces would not fit a role number anyway.
-        if (isDigits(piece) && piece.size() <= 9) {
-            const int n = VxFunc::toInt(piece);
-            if (n > 0) out.push_back(n);
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
-std::vector<int> SelectScene::readList(std::string_view text, int roleCount, bool anyLength) {
-    std::vector<int> out;
-    for (int n : readNumbers(text)) {
-        if (n > roleCount || std::find(out.begin(), out.end(), n) != out.end()) continue;
-        if (!anyLength && out.size() >= static_cast<size_t>(kSlots)) break;
-        out.push_back(n);
-    }
-    return out;
-}
-
-std::string SelectScene::joinList(const std::vector<int>& list) {
-    std::string out;
-    for (int n : list) {
-        if (!out.empty()) out += '-';
-        out += std::to_string(n);
-    }
-    return out;
-}
-
-std::string SelectScene::listKeyOf(int kind) {
-    switch (kind) {
-        case 0:
-        case 2:
-        case 5:
-            return "VxBattleList";
-        case 1:
-            return "VxDefenceList";
-        case 3:
-            return "VxShangYeList";
-        case 4:
-            return "VxNoneYeList";
-        case 6:
-            return "VX_SUNCE_LT";
-        default:
-            break;
-    }
-    const int province = kind / 10;
-    if (!isProvinceKind(kind) || province > 13) return {};
-    if (kind % 10 == 1) return "VX_ZHOU_DEF_" + std::to_string(province);
-    if (kind % 10 == 2) return "VX_ZHOU_ATT_" + std::to_string(province);
-    return {};
-}
-
-int SelectScene::openingModeOf(int kind) {
-    static constexpr std::array<int, 7> kModes = {2, 4, 5, 6, 7, 8, 9};
-    return kind >= 0 && kind <= 6 ? kModes[static_cast<size_t>(kind)] : kind;
-}
-
-std::vector<int> SelectScene::freeRolesOf(std::string_view used, int roleCount) {
-    std::vector<bool> taken(static_cast<size_t>(std::max(roleCount, 0)) + 1, false);
-    for (int n : readNumbers(used))
-        if (n <= roleCount) taken[static_cast<size_t>(n)] = true;
-    std::vector<int> out;
-    for (int n = 1; n <= roleCount; ++n)
-        if (!taken[static_cast<size_t>(n)]) out.push_back(n);
-    return out;
-}
-
-void SelectScene::addRole(std::vector<int>& list, int number, int kind) {
-    if (number < 1 || std::find(list.begin(), list.end(), number) != list.end()) return;
-    if (list.size() < static_cast<size_t>(kSlots) || kind == kReserveKind) list.push_back(number);
-}
-
-void SelectScene::removeRole(std::vector<int>& list, int number) {
-    list.erase(std::remove(list.begin(), list.end(), number), list.end());
-}
-
-int SelectScene::fitPage(int page, size_t count) {
-    if (page < 1) return 1;
-    while (page > 1 && static_cast<size_t>(kSlots) * static_cast<size_t>(page - 1) >= count) --page;
-    return page;
-}
-
-SelectScene::Conflict SelectScene::findDoubleRole(const std::vector<int>& oldIds) {
-    Conflict last;
-    for (size_t i = 0; i < oldIds.size(); ++i) {
-        for (const Conflict& pair : kDoubleRoles) {
-            if (oldIds[i] != pair.first) continue;
-            for (size_t j = 0; j < oldIds.size(); ++j)
-                if (j != i && oldIds[j] == pair.second) last = pair;
-        }
-    }
-    return last;
-}
-
-std::vector<int> SelectScene::confirmButtons(bool withLeave, int draw) {
-    if (!withLeave) return {kTextFight, kTextWait};
-    static constexpr std::array<std::array<int, 3>, 6> kOrders = {{
-        {kTextWait, kTextFight, kTextLeave},
-        {kTextWait, kTextLeave, kTextFight},
-        {kTextFight, kTextWait, kTextLeave},
-        {kTextFight, kTextLeave, kTextWait},
-        {kTextLeave, kTextFight, kTextWait},
-        {kTextLeave, kTextWait, kTextFight},
-    }};
-    const auto& order = kOrders[static_cast<size_t>(((draw % 6) + 6) % 6)];
-    return {order.begin(), order.end()};
-}
-
-bool SelectScene::paysWorkReward(int kind) {
-    if (isProvinceKind(kind)) return kind % 10 == 1;
-    return kind == 1 || kind == 3 || kind == 4;
-}
-
-// --- answers -------------------------------------------------------------------------
-
-SelectScene::FriendAnswer SelectScene::readFriendStatus(const HttpAnswer& answer) {
-    FriendAnswer out;
-    out.outcome = outcomeOf(answer, 3);
-    if (out.outcome == Outcome::Accepted) out.flag = VxFunc::toInt(answer.field(2)) == 1 ? 1 : 0;
-    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
-    return out;
-}
-
-SelectScene::FriendAnswer SelectScene::readSetFriend(const HttpAnswer& answer) {
-    FriendAnswer out;
-    out.outcome = outcomeOf(answer, 1);
-    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
-    return out;
-}
-
-SelectScene::DuelAnswer SelectScene::readDuelStart(const HttpAnswer& answer) {
-    DuelAnswer out;
-    out.outcome = outcomeOf(answer, 9);
-    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
-    if (out.outcome != Outcome::Accepted) return out;
-    const size_t n = answer.fields.size();
-    out.team = answer.field(2) == "0" ? std::string() : answer.field(2);
-    for (size_t k = 3; k <= 8; ++k) out.texts.push_back(answer.field(k));
-    if (n >= 12) {
-        out.vip = VxFunc::toInt(answer.field(9));
-        out.hasExtra = true;
-        out.extra = answer.field(10);
-        out.reportKey = answer.field(11);
-    }
-    if (n >= 14) {
-        out.playerGrade = VxFunc::toInt(answer.field(12));
-        out.enemyGrade = VxFunc::toInt(answer.field(13));
-    }
-    return out;
-}
-
-SelectScene::SaveAnswer SelectScene::readSaveList(const HttpAnswer& answer, int kind, bool reward) {
-    size_t needed = 1;
-    if (kind == 3) needed = 5;
-    if (kind == 4) needed = 6;
-    if (reward) needed = 12;
-    SaveAnswer out;
-    out.outcome = outcomeOf(answer, needed);
-    out.code = answer.resultCode;
-    if (out.outcome == Outcome::Refused) out.message = answer.field(1);
-    if (out.outcome != Outcome::Accepted) return out;
-    out.hasP3 = kind == 3;
-    if (out.hasP3) out.p3 = VxFunc::toInt(answer.field(4));
-    out.hasP4 = kind == 4;
-    if (out.hasP4) out.p4 = VxFunc::toInt(answer.field(5));
-    if (reward) {
-        out.exp = VxFunc::toInt(answer.field(10));
-        out.fame = VxFunc::toInt(answer.field(11));
-    }
-    return out;
-}
-
-// --- request lines ---------------------------------------------------------------------
-
-MessageLine SelectScene::roleInfoLine(int mode) const {
-    std::string roles;
-    if (mode == 2) {
-        for (int n : m_aList) {
-            if (!roles.empty()) roles += '#';
-            roles += VxFunc::getRoleDataTxt(n);
-        }
-    }
-    MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), mode);
-    line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
-        .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
-        .add(static_cast<long>(VxFunc::G_lnTotalAb))
-        .add(getListText())
-        .add(roles)
-        .add("")
-        .add(VxFunc::getGString(GString::SerialNo));
-    return line;
-}
-
-MessageLine SelectScene::setFriendLine() const {
-    return VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), m_nFriend == 1 ? 0 : 1);
-}
-
-MessageLine SelectScene::saveListLine() const {
-    const bool bonus = sendsEquBonus(isProvinceKind(m_nUseKind));
-    std::string roles;
-    for (int n : m_aList) {
-        if (!roles.empty()) roles += '#';
-        roles += VxFunc::getRoleDataTxt(n);
-        if (!bonus) continue;
-        RoleStats stats;
-        stats.setDataPlayerFromMem(n);
-        roles += '_';
-        roles += stats.getEquPlusString();
-    }
-    MessageLine line = VxRequest::leagueLine(m_nUseKind, getListText(), roles);
-    line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
-        .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
-        .add(static_cast<long>(VxFunc::G_lnTotalAb))
-        .add("");
-    return line;
-}
 
 // --- the screen ---------------------------------------------------------------------------
 
@@ -387,7 +102,7 @@ int SelectScene::sceneNumber() const {
 
 void SelectScene::resetFields() {
     m_nUseKind = readUseKind();
-    m_strKey = listKeyOf(m_nUseKind);
+    m_strKey = SelectRules::listKeyOf(m_nUseKind);
     m_aList.clear();
     m_nPage1 = 1;
     m_nPage2 = 1;
@@ -421,7 +136,7 @@ void SelectScene::initBG() {
 
 void SelectScene::createMenu() {
     const engine::Vec2 zero = VxFunc::getZeroDesion();
-    const KindTexts texts = textsOf(m_nUseKind);
+    const SelectRules::KindTexts texts = SelectRules::kindTexts(m_nUseKind);
     const engine::MenuCallback callback = engine::menuCallback(this, &SelectScene::menuCallback);
     m_pMenu = engine::Menu::create();
     m_pMenu->setPosition(0, 0);
@@ -455,12 +170,12 @@ void SelectScene::createMenu() {
     add(captioned(texts.confirm), kConfirmTag, 346, kTopBarY);
     add(pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback), kPrev2Tag, 386, kBottomBarY);
     add(pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback), kNext2Tag, 442, kBottomBarY);
-    if (m_nUseKind == kOnlineKind) {
+    if (m_nUseKind == SelectRules::kOnlineKind) {
         if (engine::Label* label = makeLabel(VxFunc::getDataEnv(kTextBefriend), 18, 1))
             add(engine::MenuItemLabel::create(label, callback), kFriendTag, 270, kTopBarY);
         refreshFriendButton();
     }
-    if (m_nUseKind == kReserveKind) {
+    if (m_nUseKind == SelectRules::kReserveKind) {
         add(pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback), kPrev1Tag, 386, kBandY);
         add(pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback), kNext1Tag, 442, kBandY);
     }
@@ -469,7 +184,7 @@ void SelectScene::createMenu() {
 
 void SelectScene::createTtfMsg() {
     const engine::Vec2 zero = VxFunc::getZeroDesion();
-    const KindTexts texts = textsOf(m_nUseKind);
+    const SelectRules::KindTexts texts = SelectRules::kindTexts(m_nUseKind);
     m_pTitle = makeLabel(VxFunc::getDataEnv(texts.title), 20, 1);
     if (m_pTitle) {
         m_pTitle->setColor(kTitleColor);
@@ -490,11 +205,12 @@ void SelectScene::createTtfMsg() {
     if (m_pStatus) {
         m_pStatus->setColor(kStatusColor);
         // The reserve keeps the band's right side for its own page buttons.
-        m_pStatus->setPosition(zero + engine::Vec2(m_nUseKind == kReserveKind ? 170.0f : 240.0f, kBandY));
+        m_pStatus->setPosition(
+            zero + engine::Vec2(m_nUseKind == SelectRules::kReserveKind ? 170.0f : 240.0f, kBandY));
         addChild(m_pStatus.get(), kMenuZOrder);
     }
     for (int tag : {kPage2LabelTag, kPage1LabelTag}) {
-        if (tag == kPage1LabelTag && m_nUseKind != kReserveKind) continue;
+        if (tag == kPage1LabelTag && m_nUseKind != SelectRules::kReserveKind) continue;
         if (engine::Label* label = makeLabel("", 14)) {
             label->setColor(kPageColor);
             label->setPosition(zero + engine::Vec2(330, tag == kPage2LabelTag ? kBottomBarY : kBandY));
@@ -509,12 +225,14 @@ engine::MenuItem* SelectScene::getItem(int tag) const {
 
 std::vector<int> SelectScene::getFreeRoles() const {
     // The duels edit the battle list too: the list on screen is the clean one.
-    const int type = m_nUseKind == kOfflineKind || m_nUseKind == kOnlineKind ? 2 : m_nUseKind;
-    return freeRolesOf(VxFunc::getUsedRoleList(type, getListText(), m_strKey), m_nRoleCount);
+    const int type =
+        m_nUseKind == SelectRules::kOfflineKind || m_nUseKind == SelectRules::kOnlineKind ? 2 : m_nUseKind;
+    return SelectRules::freeRolesOf(VxFunc::getUsedRoleList(type, getListText(), m_strKey), m_nRoleCount);
 }
 
 void SelectScene::loadList() {
-    m_aList = readList(koVxEvn.getStringForKey(m_strKey), m_nRoleCount, m_nUseKind == kReserveKind);
+    m_aList = SelectRules::readList(koVxEvn.getStringForKey(m_strKey), m_nRoleCount,
+                                    m_nUseKind == SelectRules::kReserveKind);
 }
 
 void SelectScene::storeList() {
@@ -523,7 +241,7 @@ void SelectScene::storeList() {
 }
 
 void SelectScene::storeListNow() {
-    if (m_nUseKind != kOfflineKind && m_nUseKind != kOnlineKind) return;
+    if (m_nUseKind != SelectRules::kOfflineKind && m_nUseKind != SelectRules::kOnlineKind) return;
     storeList();
     koVxEvn.saveEnvData();
 }
@@ -565,23 +283,24 @@ void SelectScene::drawPageButtons(int prevTag, int nextTag, int labelTag, int pa
     const int lastFull = (static_cast<int>(count) - 1) / kSlots;
     if (engine::MenuItem* next = getItem(nextTag)) next->setEnabled(count > 0 && lastFull >= page);
     if (auto* label = getChildByTag<engine::Label>(labelTag))
-        label->setString(count == 0 ? std::string() : VxFunc::formatEnv(kTextPage, page, lastPage(count)));
+        label->setString(count == 0 ? std::string()
+                                    : VxFunc::formatEnv(kTextPage, page, SelectRules::lastPage(count)));
 }
 
 void SelectScene::drawRow1() {
-    if (m_nUseKind == kReserveKind) m_nPage1 = fitPage(m_nPage1, m_aList.size());
+    if (m_nUseKind == SelectRules::kReserveKind) m_nPage1 = SelectRules::fitPage(m_nPage1, m_aList.size());
     const size_t first = static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage1 - 1);
     for (int i = 0; i < kSlots; ++i) {
         const size_t k = first + static_cast<size_t>(i);
         drawSlot(getItem(kRow1Tag + i), k < m_aList.size() ? m_aList[k] : 0);
     }
-    if (m_nUseKind == kReserveKind)
+    if (m_nUseKind == SelectRules::kReserveKind)
         drawPageButtons(kPrev1Tag, kNext1Tag, kPage1LabelTag, m_nPage1, m_aList.size());
 }
 
 void SelectScene::drawRow2() {
     const std::vector<int> free = getFreeRoles();
-    m_nPage2 = fitPage(m_nPage2, free.size());
+    m_nPage2 = SelectRules::fitPage(m_nPage2, free.size());
     const size_t first = static_cast<size_t>(kSlots) * static_cast<size_t>(m_nPage2 - 1);
     for (int i = 0; i < kSlots; ++i) {
         const size_t k = first + static_cast<size_t>(i);
@@ -664,7 +383,7 @@ void SelectScene::chkRoleNum() {
 }
 
 void SelectScene::afterRoleNum() {
-    if (m_nUseKind == kOnlineKind)
+    if (m_nUseKind == SelectRules::kOnlineKind)
         getHttpRoleInfo(1);
     else
         setMenuEnable(true);
@@ -711,7 +430,7 @@ void SelectScene::tapFreeRole(int slot) {
     if (k >= free.size()) return;
     setMenuEnable(false);
     VxFunc::setGInt(GInt::ListCount, static_cast<int32_t>(m_aList.size()));
-    openProperty(free[k], openingModeOf(m_nUseKind), true);
+    openProperty(free[k], SelectRules::openingModeOf(m_nUseKind), true);
 }
 
 void SelectScene::tapListedRole(int slot) {
@@ -760,7 +479,7 @@ void SelectScene::popButtonCallback2(engine::Node* node) {
     closeProperty();
     VxFunc::setGInt(GInt::ListCount, 0);
     if (result == kResultList) {
-        addRole(m_aList, m_nSelRoleNo, m_nUseKind);
+        SelectRules::addRole(m_aList, m_nSelRoleNo, m_nUseKind);
         storeListNow();
     }
     setMenuEnable(true);
@@ -770,7 +489,7 @@ void SelectScene::popButtonCallback3(engine::Node* node) {
     const int result = node ? node->getTag() : kResultClosed;
     closeProperty();
     if (result == kResultList) {
-        removeRole(m_aList, m_nSelRoleNo);
+        SelectRules::removeRole(m_aList, m_nSelRoleNo);
         storeListNow();
     }
     setMenuEnable(true);
@@ -779,11 +498,11 @@ void SelectScene::popButtonCallback3(engine::Node* node) {
 // --- confirm ----------------------------------------------------------------------------------------
 
 void SelectScene::confirm() {
-    if (m_nUseKind != kReserveKind && chkDoubleRole()) return;
+    if (m_nUseKind != SelectRules::kReserveKind && chkDoubleRole()) return;
     setMenuEnable(false);
-    if (m_nUseKind == kOfflineKind || m_nUseKind == kOnlineKind) {
+    if (m_nUseKind == SelectRules::kOfflineKind || m_nUseKind == SelectRules::kOnlineKind) {
         toBattle();
-    } else if (m_nUseKind == kReserveKind) {
+    } else if (m_nUseKind == SelectRules::kReserveKind) {
         storeList();
         koVxEvn.saveEnvData();
         leave();
@@ -799,7 +518,7 @@ bool SelectScene::chkDoubleRole() {
         const VxRoleData* record = roleRecord(n);
         ids.push_back(record ? record->getValueByName("m_nOldID") : 0);
     }
-    const Conflict conflict = findDoubleRole(ids);
+    const SelectRules::Conflict conflict = SelectRules::findDoubleRole(ids);
     if (!conflict.found()) return false;
     const std::string first = VxFunc::getRoleNameFormCSV(conflict.first, nullptr, nullptr, nullptr);
     const std::string second = VxFunc::getRoleNameFormCSV(conflict.second, nullptr, nullptr, nullptr);
@@ -815,7 +534,7 @@ void SelectScene::toBattle() {
     VxFunc::G_lnExpOneBattle = 0;
     // The duel reads the stored list: it gets the clean one.
     storeListNow();
-    if (m_nUseKind == kOnlineKind) {
+    if (m_nUseKind == SelectRules::kOnlineKind) {
         toBattleNet();
         return;
     }
@@ -849,8 +568,10 @@ void SelectScene::toBattleNet() {
     std::vector<DialogAnswer> answers;
     if (affordable) {
         const bool withLeave = VxFunc::getGInt(GInt::OnlineBattles) > kLeaveOfferFights;
-        for (int caption : confirmButtons(withLeave, withLeave ? random_range(0, 5) : 0)) {
-            const int tag = caption == kTextFight ? kFightTag : (caption == kTextWait ? kWaitTag : kLeaveTag);
+        for (int caption : SelectRules::confirmButtons(withLeave, withLeave ? random_range(0, 5) : 0)) {
+            const int tag = caption == SelectRules::kTextFight
+                                ? kFightTag
+                                : (caption == SelectRules::kTextWait ? kWaitTag : kLeaveTag);
             answers.push_back({caption, tag});
         }
     } else {
@@ -888,14 +609,14 @@ bool SelectScene::goTo(SceneId id) {
 // --- leaving -----------------------------------------------------------------------------------------
 
 SceneId SelectScene::backTargetOf(int kind) {
-    if (kind == kOfflineKind) return SceneId::SelectBattle;
-    if (kind == kOnlineKind) return SceneId::Lobby;
-    if (kind == kReserveKind) return SceneId::BattleCenter;
-    return isProvinceKind(kind) ? SceneId::Zhou : SceneId::BaseArea;
+    if (kind == SelectRules::kOfflineKind) return SceneId::SelectBattle;
+    if (kind == SelectRules::kOnlineKind) return SceneId::Lobby;
+    if (kind == SelectRules::kReserveKind) return SceneId::BattleCenter;
+    return SelectRules::isProvinceKind(kind) ? SceneId::Zhou : SceneId::BaseArea;
 }
 
 void SelectScene::leave() {
-    if (isProvinceKind(m_nUseKind)) VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
+    if (SelectRules::isProvinceKind(m_nUseKind)) VxFunc::setGInt(GInt::Province, m_nUseKind / 10);
     goTo(backTargetOf(m_nUseKind));
 }
 
@@ -916,38 +637,40 @@ bool SelectScene::sendsEquBonus(bool /*provincePath*/) const {
 
 void SelectScene::getHttpRoleInfo(int mode) {
     showStatus(VxFunc::getDataEnv(kTextWaiting), false);
-    VxRequest::send(kPathRoleInfo, roleInfoLine(mode), "vx_ko_roleinfo", this,
+    VxRequest::send(kPathRoleInfo, SelectRules::roleInfoLine(mode, m_aList), "vx_ko_roleinfo", this,
                     mode == 1 ? &SelectScene::onHttpRequestCompletedRoleInfo1
                               : &SelectScene::onHttpRequestCompletedRoleInfo2);
 }
 
 void SelectScene::getHttpSetFriend() {
     showStatus(VxFunc::getDataEnv(kTextWaiting), false);
-    VxRequest::send(kPathSetFriend, setFriendLine(), "vx_ko_roleinfo", this,
+    VxRequest::send(kPathSetFriend, SelectRules::setFriendLine(m_nFriend), "vx_ko_roleinfo", this,
                     &SelectScene::onHttpRequestCompletedSetFriend);
 }
 
 void SelectScene::getHttpSaveList() {
-    const bool province = isProvinceKind(m_nUseKind);
-    VxRequest::send(province ? kPathSaveListZhou : kPathSaveList, saveListLine(), "vx_ko_savelist", this,
+    const bool province = SelectRules::isProvinceKind(m_nUseKind);
+    VxRequest::send(province ? kPathSaveListZhou : kPathSaveList,
+                    SelectRules::saveListLine(m_nUseKind, m_aList, sendsEquBonus(province)), "vx_ko_savelist",
+                    this,
                     province ? &SelectScene::onHttpRequestCompletedSaveListZhou
                              : &SelectScene::onHttpRequestCompletedSaveList);
 }
 
 void SelectScene::onHttpRequestCompletedRoleInfo1(engine::HttpClient*, engine::HttpResponse* response) {
-    const FriendAnswer answer = readFriendStatus(VxRequest::decodeAnswer(response));
+    const SelectRules::FriendAnswer answer = SelectRules::readFriendStatus(VxRequest::decodeAnswer(response));
     switch (answer.outcome) {
-        case Outcome::Accepted:
+        case SelectRules::Outcome::Accepted:
             m_nFriend = answer.flag;
             showStatus(VxFunc::formatEnv(kTextFriendReady, VxFunc::getGString(GString::OpponentName)), false);
             break;
-        case Outcome::Refused:
+        case SelectRules::Outcome::Refused:
             showStatus(answer.message, false);
             break;
-        case Outcome::Malformed:
+        case SelectRules::Outcome::Malformed:
             showStatus(VxFunc::getDataEnv(kTextMalformed), false);
             break;
-        case Outcome::NoAnswer:
+        case SelectRules::Outcome::NoAnswer:
             showStatus(VxFunc::getDataEnv(kTextNoAnswer), false);
             break;
     }
@@ -956,14 +679,14 @@ void SelectScene::onHttpRequestCompletedRoleInfo1(engine::HttpClient*, engine::H
 }
 
 void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::HttpResponse* response) {
-    const DuelAnswer answer = readDuelStart(VxRequest::decodeAnswer(response));
-    if (answer.outcome != Outcome::Accepted) {
-        if (answer.outcome == Outcome::Refused)
+    const SelectRules::DuelAnswer answer = SelectRules::readDuelStart(VxRequest::decodeAnswer(response));
+    if (answer.outcome != SelectRules::Outcome::Accepted) {
+        if (answer.outcome == SelectRules::Outcome::Refused)
             showStatus(answer.message, false);
         else
-            showStatus(
-                VxFunc::getDataEnv(answer.outcome == Outcome::Malformed ? kTextMalformed : kTextNoAnswer),
-                false);
+            showStatus(VxFunc::getDataEnv(answer.outcome == SelectRules::Outcome::Malformed ? kTextMalformed
+                                                                                            : kTextNoAnswer),
+                       false);
         setMenuEnable(true);
         return;
     }
@@ -994,12 +717,12 @@ void SelectScene::onHttpRequestCompletedRoleInfo2(engine::HttpClient*, engine::H
 }
 
 void SelectScene::onHttpRequestCompletedSetFriend(engine::HttpClient*, engine::HttpResponse* response) {
-    const FriendAnswer answer = readSetFriend(VxRequest::decodeAnswer(response));
-    if (answer.outcome == Outcome::Accepted) {
+    const SelectRules::FriendAnswer answer = SelectRules::readSetFriend(VxRequest::decodeAnswer(response));
+    if (answer.outcome == SelectRules::Outcome::Accepted) {
         m_nFriend = m_nFriend == 1 ? 0 : 1;
         const std::string& name = VxFunc::getGString(GString::OpponentName);
         showStatus(VxFunc::formatEnv(m_nFriend == 1 ? kTextNowFriend : kTextNoLongerFriend, name), false);
-    } else if (answer.outcome == Outcome::Refused) {
+    } else if (answer.outcome == SelectRules::Outcome::Refused) {
         showStatus(answer.message, false);
     } else {
         showStatus(VxFunc::getDataEnv(kTextNoAnswer), false);
@@ -1018,9 +741,9 @@ void SelectScene::onHttpRequestCompletedSaveListZhou(engine::HttpClient*, engine
 
 void SelectScene::onSaveAnswer(const HttpAnswer& http, bool provincePath) {
     const std::string oldText = koVxEvn.getStringForKey(m_strKey);
-    const std::vector<int> oldList = readList(oldText, m_nRoleCount, true);
-    const bool reward = paysWorkReward(m_nUseKind) && !oldList.empty();
-    const SaveAnswer answer = readSaveList(http, m_nUseKind, reward);
+    const std::vector<int> oldList = SelectRules::readList(oldText, m_nRoleCount, true);
+    const bool reward = SelectRules::paysWorkReward(m_nUseKind) && !oldList.empty();
+    const SelectRules::SaveAnswer answer = SelectRules::readSaveList(http, m_nUseKind, reward);
     auto done = [this, provincePath] {
         if (provincePath)
             leaveAfterProvinceSave();
@@ -1028,15 +751,15 @@ void SelectScene::onSaveAnswer(const HttpAnswer& http, bool provincePath) {
             leaveAfterSave();
     };
     switch (answer.outcome) {
-        case Outcome::NoAnswer:
+        case SelectRules::Outcome::NoAnswer:
             showStatus(VxFunc::getDataEnv(kTextNoServer), false);
             setMenuEnable(true);
             return;
-        case Outcome::Malformed:
+        case SelectRules::Outcome::Malformed:
             showStatus(VxFunc::getDataEnv(kTextMalformed), false);
             setMenuEnable(true);
             return;
-        case Outcome::Refused:
+        case SelectRules::Outcome::Refused:
             if (provincePath && answer.code == kProvinceLockedCode) {
                 clearStatus();
                 // The server's longer text, on the big picture.
@@ -1053,7 +776,7 @@ void SelectScene::onSaveAnswer(const HttpAnswer& http, bool provincePath) {
             showStatus(answer.message, false);
             setMenuEnable(true);
             return;
-        case Outcome::Accepted:
+        case SelectRules::Outcome::Accepted:
             break;
     }
     storeList();

@@ -12,7 +12,7 @@
 #include "engine/Ref.h"
 #include "game/core/VxSceneLayer.h"
 #include "game/net/HttpAnswer.h"
-#include "game/net/MessageLine.h"
+#include "game/scenes/select/SelectRules.h"
 
 namespace engine {
 class HttpClient;
@@ -33,7 +33,7 @@ public:
     // What the opening screen wants edited; read once when the screen starts.
     static int& sm_nUseKind;
 
-    static constexpr int kSlots = 5;
+    static constexpr int kSlots = SelectRules::kSlots;
     static constexpr int kRow1Tag = 6001;  // 6001…6005: the list
     static constexpr int kRow2Tag = 7001;  // 7001…7005: the free roles
     static constexpr int kBackTag = 9999;
@@ -68,101 +68,15 @@ public:
     bool init() override;
     void keyBackClicked() override;
 
-    // --- the rules of the screen, without the screen ---------------------------
-
-    // The numbers of a stored list, cleaned: pieces that are not a number of
-    // an owned role (1…roleCount), and repeats, are dropped; at most 5 entries
-    // unless anyLength (the reserve list pages).
-    static std::vector<int> readList(std::string_view text, int roleCount, bool anyLength);
-    // Every positive decimal piece of a "-"-joined text, in order.
-    static std::vector<int> readNumbers(std::string_view text);
-    static std::string joinList(const std::vector<int>& list);
-    // The save-environment key of a use kind; empty for a kind without a list.
-    static std::string listKeyOf(int kind);
-    // What the property layer is told for a free role of this kind.
-    static int openingModeOf(int kind);
-    static bool isProvinceKind(int kind) { return kind > 10; }
     // Where Back leads from a kind: the stage list, the open lobby, the
     // battle centre, the province scene or the home base.
     static SceneId backTargetOf(int kind);
-    // Role numbers 1…roleCount not in the used list, ascending.
-    static std::vector<int> freeRolesOf(std::string_view used, int roleCount);
-    // The list button on a free role: appended while the list has fewer than
-    // 5 entries, in the reserve (kind 6) always.
-    static void addRole(std::vector<int>& list, int number, int kind);
-    static void removeRole(std::vector<int>& list, int number);
-    // Pages of 5 (1-based): the last page for a count, and a page moved back
-    // until it shows something (or is 1).
-    static int lastPage(size_t count) { return count == 0 ? 1 : static_cast<int>((count - 1) / kSlots) + 1; }
-    static int fitPage(int page, size_t count);
-    // Two identities that may not serve together, by old ID; 0 when none.
-    struct Conflict {
-        int first = 0;
-        int second = 0;
-        bool found() const { return first != 0; }
-    };
-    // The last pair found over the old IDs of the list's entries.
-    static Conflict findDoubleRole(const std::vector<int>& oldIds);
-    // The duel confirmation's button texts in the order they are added.
-    static std::vector<int> confirmButtons(bool withLeave, int draw);
-
-    // --- answers, read into plain values -----------------------------------------
-
-    enum class Outcome {
-        Accepted,   // result 0 with the fields the handler needs
-        Refused,    // another result code; message is field 1
-        Malformed,  // result 0 but too few fields
-        NoAnswer,   // nothing readable came back
-    };
-    struct FriendAnswer {
-        Outcome outcome = Outcome::NoAnswer;
-        int flag = 0;  // mode 1: the enemy is a friend (1)
-        std::string message;
-    };
-    // The friend status (mode 1) and the friend button's answer.
-    static FriendAnswer readFriendStatus(const HttpAnswer& answer);
-    static FriendAnswer readSetFriend(const HttpAnswer& answer);
-    struct DuelAnswer {
-        Outcome outcome = Outcome::NoAnswer;
-        std::string message;
-        std::string team;
-        std::vector<std::string> texts;  // fields 3…8: the enemies' lines and the info format
-        int vip = 0;
-        bool hasExtra = false;  // 12 fields or more
-        std::string extra;
-        std::string reportKey;
-        int playerGrade = 0;  // the army grades of the two sides
-        int enemyGrade = 0;
-    };
-    static DuelAnswer readDuelStart(const HttpAnswer& answer);
-    struct SaveAnswer {
-        Outcome outcome = Outcome::NoAnswer;
-        int code = -1;
-        std::string message;
-        bool hasP3 = false;
-        int p3 = 0;
-        bool hasP4 = false;
-        int p4 = 0;
-        int exp = 0;  // the work reward per role
-        int fame = 0;
-    };
-    // What a save-list answer says for the kind; reward says whether the
-    // work reward is read (a defence list with an old list).
-    static SaveAnswer readSaveList(const HttpAnswer& answer, int kind, bool reward);
-    // The defence lists pay their workers when they change.
-    static bool paysWorkReward(int kind);
-
-    // --- request lines -------------------------------------------------------------
-
-    MessageLine roleInfoLine(int mode) const;
-    MessageLine setFriendLine() const;
-    MessageLine saveListLine() const;
 
     // --- read back (tests and the driver) ----------------------------------------
 
     int getUseKind() const { return m_nUseKind; }
     const std::string& getKeyName() const { return m_strKey; }
-    std::string getListText() const { return joinList(m_aList); }
+    std::string getListText() const { return SelectRules::joinList(m_aList); }
     const std::vector<int>& getList() const { return m_aList; }
     std::vector<int> getFreeRoles() const;
     int getPage1() const { return m_nPage1; }
