@@ -3,7 +3,10 @@
 // address), so they are usable from any translation unit at any time.
 #include "game/core/GlobalState.h"
 
+#include "game/core/Clock.h"
+#include "game/core/Random.h"
 #include "game/core/VxFunc.h"
+#include "game/data/FileLoadUtil.h"
 
 namespace {
 GlobalState g_state;
@@ -32,4 +35,10 @@ int64_t& VxFunc::G_S_lnMaxExp = g_state.exp.maxExp;
 
 void VxFunc::resetForTests() {
     g_state = GlobalState();
+    // The sources the state is read through start over too: the system
+    // clock, the generator's first seed, the data folder's reader.
+    game::Clock::setFixed(-1);
+    game::seedRandom(game::kFirstSeed);
+    FileLoadUtil::sharedFileLoadUtil()->setFileReader(nullptr);
+    FileLoadUtil::sharedFileLoadUtil()->setDataFolder({});
 }

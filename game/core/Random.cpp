@@ -6,7 +6,7 @@
 namespace {
 
 std::mt19937& generator() {
-    static std::mt19937 engine(1);
+    static std::mt19937 engine(game::kFirstSeed);
     return engine;
 }
 

@@ -10,6 +10,8 @@ int random_range(int a, int b);
 
 namespace game {
 
+// The seed the generator starts with.
+constexpr uint32_t kFirstSeed = 1;
 void seedRandom(uint32_t seed);
 // A non-negative 31-bit draw, the r of random_range.
 int32_t randomDraw();

@@ -28,7 +28,8 @@ public:
     // The global state.
     static GlobalState& state();
     // Everything back to the first moment of a run: slots, flags, screen,
-    // table cache, save environment, experience record and record lists.
+    // table cache, save environment, experience record and record lists,
+    // and the clock, the random source and the file reader they use.
     static void resetForTests();
 
     // The host activity class all host calls go to.

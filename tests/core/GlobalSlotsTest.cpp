@@ -1,7 +1,10 @@
 // Global integer and string slots, ore counts and the reset of the whole
 // global state.
 #include "support/CoreTestSupport.h"
+#include "game/core/Clock.h"
+#include "game/core/Random.h"
 #include "game/core/VxFunc.h"
+#include "game/data/FileLoadUtil.h"
 
 namespace {
 
@@ -70,6 +73,15 @@ TEST_F(Slots, OreCountsStartUnknown) {
 }
 
 TEST_F(Slots, ResetPutsEverythingBack) {
+    game::seedRandom(game::kFirstSeed);
+    const int32_t firstDraw = game::randomDraw();
+    game::seedRandom(99);
+    FileLoadUtil* files = FileLoadUtil::sharedFileLoadUtil();
+    files->setFileReader([](const std::string&, std::vector<uint8_t>& bytes) {
+        bytes = {1, 2, 3};
+        return true;
+    });
+    files->setDataFolder(data.path());
     VxFunc::setGInt(GInt::VersionField4, 4);
     VxFunc::setGString(GString::EnemySpeech4, "x");
     VxFunc::G_setOreNum(1, 5);
@@ -94,6 +106,12 @@ TEST_F(Slots, ResetPutsEverythingBack) {
     EXPECT_TRUE(G_aEquDataM.empty());
     EXPECT_TRUE(VxFunc::IsMusicOn());
     EXPECT_FALSE(VxFunc::state().staticReady);
+    // The clock, the random source and the file reader start over with it.
+    EXPECT_FALSE(game::Clock::isFixed());
+    EXPECT_EQ(game::randomDraw(), firstDraw);
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(files->readFile("anything.vxk", bytes));
+    EXPECT_TRUE(files->dataFolder().empty());
 }
 
 }  // namespace

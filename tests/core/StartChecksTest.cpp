@@ -121,7 +121,7 @@ TEST_F(StartChecks, ConsistencyRecordIsStoredScrambled) {
 
     // The stored totals are not trusted: a role edited behind our back shows
     // up as a total that the earned figures do not explain.
-    VxFunc::resetForTests();
+    resetGame();
     host.store[VxFunc::kCaningKey] = raw;
     addRole(1000, 50, 7);
     addRole(9999, 60, 0);

@@ -35,7 +35,7 @@ protected:
             app_.reset();
             engine::Director::resetForTests();
             setScreen(960, 640);
-            VxFunc::resetForTests();
+            resetGame();
         }
         app_ = std::make_unique<AppDelegate>();
         ASSERT_TRUE(app_->applicationDidFinishLaunching(5u));

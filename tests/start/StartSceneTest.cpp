@@ -41,7 +41,7 @@ protected:
     StartScene* restart() {
         engine::Director::resetForTests();
         setScreen(960, 640);
-        VxFunc::resetForTests();
+        resetGame();
         VxFunc::initStatic();
         memory->clearSent();
         return startTitle();
@@ -339,7 +339,7 @@ TEST_F(StartSceneTest, ADamagedDataFileStopsTheStartBeforeAnySave) {
     DamagedPack pack("mg014.vxk");
     ASSERT_FALSE(pack.path().empty());
     engine::FileSystem::getInstance()->setDataFolder(pack.path());
-    VxFunc::resetForTests();
+    resetGame();
     VxFunc::initStatic();
 
     StartScene* title = startTitle();

@@ -149,15 +149,19 @@ void CoreTest::SetUp() {
     setenv("TZ", "UTC", 1);
     tzset();
     engine::Director::resetForTests();
-    VxFunc::resetForTests();
-    // What the launch step does: every scene of the game in the navigation table.
-    GameScenes::registerAll();
+    resetGame();
     engine::FileSystem::getInstance()->setDataFolder(data.path());
     engine::SoundEngine::getInstance()->setImplementation(nullptr);
     engine::SoundEngine::getInstance()->clearCalls();
+    setScreen(960, 640);
+}
+
+void CoreTest::resetGame() {
+    VxFunc::resetForTests();
+    // What the launch step does: every scene of the game in the navigation table.
+    GameScenes::registerAll();
     game::Clock::setFixed(1700000000);  // 2023-11-14 22:13:20 UTC
     game::seedRandom(12345);
-    setScreen(960, 640);
 }
 
 void CoreTest::TearDown() {

@@ -68,6 +68,10 @@ protected:
 
     // Writes the environment texts (file 1 of language 3) into the data folder.
     void writeEnv(const std::map<int, std::string>& texts) const;
+    // The game back to the first moment of a run (VxFunc::resetForTests),
+    // the scenes registered as at launch, and the test's fixed clock and seed
+    // again: the next run of the program on the same day.
+    static void resetGame();
     // Frame size and the fitted design resolution, as the launch step does.
     static void setScreen(float frameWidth, float frameHeight);
 

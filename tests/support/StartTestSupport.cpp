@@ -134,14 +134,14 @@ std::vector<std::string> PackTest::sentLines() const {
 }
 
 void PackTest::makeSavedArmy() {
-    VxFunc::resetForTests();
+    resetGame();
     VxFunc::initStatic();
     VxFunc::createNewSaveFile(91);
     VxFunc::resetCaningValue();
     VxFunc::setIntegerForKey("VX_MAX_VERSION_NO", VxFunc::getVerNo());
     VxFunc::chkVxIDPassEmail();
     // What a later start sees: only the store, nothing in memory.
-    VxFunc::resetForTests();
+    resetGame();
     VxFunc::initStatic();
 }
 
