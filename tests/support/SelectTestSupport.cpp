@@ -1,7 +1,6 @@
 // The pack, the roles, the transport and the driver for the selection tests.
 #include "support/SelectTestSupport.h"
 
-#include <sstream>
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -16,6 +15,7 @@
 #include "game/scenes/select/VxSelectRole.h"
 #include "host/desktop/ScriptDriver.h"
 #include "support/DataPack.h"
+#include "support/DriverSupport.h"
 
 namespace selecttest {
 
@@ -78,15 +78,7 @@ void PackTest::frames(int n) {
 }
 
 bool PackTest::drive(const std::string& script) {
-    host::DriverContext context;
-    context.runFrame = [] { engine::Director::getInstance()->step(1.0 / 60); };
-    context.pendingRequests = [] { return engine::HttpClient::getInstance()->pendingCount(); };
-    context.sceneNumber = [] { return nSceneNumNow; };
-    host::ScriptDriver driver(context);
-    std::istringstream in(script);
-    const bool ok = driver.run(in);
-    driverError = driver.error();
-    return ok;
+    return testsupport::runDriverScript(script, driverError);
 }
 
 bool PackTest::tapNow(int tag) {

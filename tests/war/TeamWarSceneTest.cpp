@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 
 #include "support/CoreTestSupport.h"
 #include "support/DataPack.h"
+#include "support/DriverSupport.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/HttpClient.h"
@@ -98,17 +98,7 @@ protected:
             if (r.tag == kTag) out.push_back(VxFunc::DecodeForHttp(r.bodyText()));
         return out;
     }
-    bool drive(const std::string& script) {
-        host::DriverContext context;
-        context.runFrame = [] { engine::Director::getInstance()->step(1.0 / 60); };
-        context.pendingRequests = [] { return engine::HttpClient::getInstance()->pendingCount(); };
-        context.sceneNumber = [] { return nSceneNumNow; };
-        host::ScriptDriver driver(context);
-        std::istringstream in(script);
-        const bool ok = driver.run(in);
-        driverError = driver.error();
-        return ok;
-    }
+    bool drive(const std::string& script) { return testsupport::runDriverScript(script, driverError); }
     // Through the opening dialogs (info, two lines, the first turn) to the orders.
     void toOrders(VxTeamWar* scene) {
         for (int i = 0; i < 4 && VxTeamWar::m_nBattleState != VxTeamWar::kStateOrders; ++i) {
