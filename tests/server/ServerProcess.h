@@ -34,6 +34,7 @@ public:
 
     const std::string& url() const { return url_; }
     unsigned short port() const { return port_; }
+    pid_t pid() const { return pid_; }
     // SIGTERM, then the exit code (-1 when it did not exit normally).
     int stop();
 
