@@ -7,12 +7,14 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev \
 	libboost-dev libsodium-dev libpq-dev postgresql \
 	fonts-dejavu-core lame openssl
+# Only the benchmarks need these: the load tools and a web server to compare with.
+BENCH_PACKAGES := wrk nginx
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 PLAY_ARGS ?=
 
-.PHONY: play test deps build bench fuzz clean
+.PHONY: play test deps bench-deps build bench fuzz clean
 
 play: deps
 	cmake --preset release
@@ -27,24 +29,33 @@ test: deps
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
 	fuzz/run-all build/fuzz 10
 
-bench: deps
+bench: deps bench-deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	for b in $(RELEASE)/bench/bench_*; do $$b; done
+	bench/server-wrk.sh $(RELEASE)
 
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
 	fuzz/run-all build/fuzz 60
 
-deps:
-	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+# Installs whichever of the Debian packages $(1) are missing.
+define install-missing
+	@missing=""; for p in $(1); do \
 		dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 		echo "Installing Debian packages:$$missing"; \
 		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(DEBIAN_PACKAGES))
+
+bench-deps:
+	$(call install-missing,$(BENCH_PACKAGES))
 
 clean:
 	rm -rf build

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Requests per second and latency of ostrevale-server on SQLite beside nginx
 # serving a file of the same answer size, with wrk at 64 connections: the
-# version check, and a help text whose login is cached. Prints one table.
+# version check, and a help text whose login is cached; then each of the two
+# again at half the peak wrk found, paced by bench_server_load (wrk itself has
+# no rate option). Prints one table.
 # Usage: bench/server-wrk.sh [BUILD_DIR] [SECONDS]   (needs wrk and nginx)
 set -eu
 build=${1:-build/release}
@@ -63,10 +65,25 @@ row() {
 nginx_out=$(run "http://127.0.0.1:$port/answer")
 version_out=$(run -s "$work/version.lua" "${url}vx/chk_ver")
 help_out=$(run -s "$work/help.lua" "${url}vx/message")
+
+# Open loop at half the peak: latency counts from each request's planned start.
+server_port=${url##*:}
+half() { printf '%s\n' "$1" | awk '/Requests\/sec/ {printf "%d", $2 / 2}'; }
+paced() { "$build/bench/bench_server_load" paced --port "${server_port%/}" --target "$1" --body "$2" \
+              --rate "$(half "$3")" --connections 64 --seconds "$seconds"; }
+version_paced=$(paced /vx/chk_ver "$work/version" "$version_out")
+help_paced=$(paced /vx/message "$work/help" "$help_out")
 rss=$(ps -o rss= -p "$server")
+value() { printf '%s\n' "$2" | tr ' ' '\n' | sed -n "s/^$1=//p"; }
+paced_row() { printf '| %s | %s | %s | %s |\n' "$1" "$(value achieved "$2")" "$(value p50 "$2")" "$(value p99 "$2")"; }
+
 echo "| what | requests/s | p50 | p99 |"
 echo "|---|---|---|---|"
 row "nginx, the same answer as a file" "$nginx_out"
 row "server, version check" "$version_out"
 row "server, help text (login cached)" "$help_out"
+paced_row "server, version check at half its peak" "$version_paced"
+paced_row "server, help text at half its peak" "$help_paced"
 echo "server resident memory after the runs: $((rss / 1024)) MiB"
+worst=$(printf '%s\n%s\n' "$(value p99 "$version_paced")" "$(value p99 "$help_paced")" | sed 's/ms$//' | sort -g | tail -1)
+echo "goal, p99 at most 10 ms at half the peak: $(awk -v p="$worst" 'BEGIN { print (p <= 10 ? "met" : "missed") }')"

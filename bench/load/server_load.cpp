@@ -315,7 +315,9 @@ int runSlow(const SlowSettings& s) {
                   << s.trickling << " at " << secondsSpread(trickled) << "; silent " << silent.size() << " of "
                   << s.silent << " at " << secondsSpread(silent) << "\n"
                   << "server exit code after SIGTERM: " << exitCode << "\n"
-                  << "goal, p99 under 50 ms while held: " << (quantile(held, 0.99) < 50 ? "met" : "missed") << "\n";
+                  << "goal, p99 under 50 ms while held: "
+                  << (held.empty() ? "not measured, they were never all held" : quantile(held, 0.99) < 50 ? "met" : "missed")
+                  << "\n";
         if (stillOpen > 0 || exitCode != 0 || held.empty()) ++failures;
     }
     fs::remove_all(dir);
@@ -373,8 +375,8 @@ int runPaced(const PacedSettings& s) {
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
     for (const auto& samples : perConnection) all.insert(all.end(), samples.begin(), samples.end());
-    std::printf("paced %s: %d connections at %.0f requests/s for %d s: %zu requests, %d failed, achieved %.0f/s, "
-                "p50 %.2fms p99 %.2fms max %.2fms\n",
+    std::printf("paced %s connections=%d rate=%.0f seconds=%d requests=%zu failed=%d achieved=%.0f p50=%.2fms "
+                "p99=%.2fms max=%.2fms\n",
                 s.target.c_str(), s.connections, s.rate, s.seconds, all.size(), failures.load(),
                 static_cast<double>(all.size()) / took, quantile(all, 0.5), quantile(all, 0.99), quantile(all, 1));
     return failures == 0 ? 0 : 1;
