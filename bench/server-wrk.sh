@@ -85,5 +85,6 @@ row "server, help text (login cached)" "$help_out"
 paced_row "server, version check at half its peak" "$version_paced"
 paced_row "server, help text at half its peak" "$help_paced"
 echo "server resident memory after the runs: $((rss / 1024)) MiB"
+printf '%s\n%s\n' "$version_paced" "$help_paced"
 worst=$(printf '%s\n%s\n' "$(value p99 "$version_paced")" "$(value p99 "$help_paced")" | sed 's/ms$//' | sort -g | tail -1)
 echo "goal, p99 at most 10 ms at half the peak: $(awk -v p="$worst" 'BEGIN { print (p <= 10 ? "met" : "missed") }')"

@@ -360,25 +360,33 @@ int runPaced(const PacedSettings& s) {
         std::chrono::duration<double>(static_cast<double>(s.connections) / s.rate));
     const auto start = Clock::now() + std::chrono::milliseconds(100);
     const auto end = start + std::chrono::seconds(s.seconds);
-    std::vector<std::vector<double>> perConnection(clients.size());
+    // Per connection: latency from the planned start, and how late the
+    // client itself was to send (a busy machine shows there, not in the server).
+    std::vector<std::vector<double>> latency(clients.size()), lateness(clients.size());
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (size_t k = 0; k < clients.size(); ++k)
         threads.emplace_back([&, k] {
             for (auto planned = start + interval * k / clients.size(); planned < end; planned += interval) {
                 std::this_thread::sleep_until(planned);
+                lateness[k].push_back(millis(Clock::now() - planned));
                 if (!clients[k]->send()) ++failures;
-                perConnection[k].push_back(millis(Clock::now() - planned));
+                latency[k].push_back(millis(Clock::now() - planned));
             }
         });
     for (auto& t : threads) t.join();
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<double> all;
-    for (const auto& samples : perConnection) all.insert(all.end(), samples.begin(), samples.end());
+    auto merged = [](const std::vector<std::vector<double>>& parts) {
+        std::vector<double> all;
+        for (const auto& samples : parts) all.insert(all.end(), samples.begin(), samples.end());
+        return all;
+    };
+    const std::vector<double> all = merged(latency), late = merged(lateness);
     std::printf("paced %s connections=%d rate=%.0f seconds=%d requests=%zu failed=%d achieved=%.0f p50=%.2fms "
-                "p99=%.2fms max=%.2fms\n",
+                "p99=%.2fms max=%.2fms client-late-p99=%.2fms\n",
                 s.target.c_str(), s.connections, s.rate, s.seconds, all.size(), failures.load(),
-                static_cast<double>(all.size()) / took, quantile(all, 0.5), quantile(all, 0.99), quantile(all, 1));
+                static_cast<double>(all.size()) / took, quantile(all, 0.5), quantile(all, 0.99), quantile(all, 1),
+                quantile(late, 0.99));
     return failures == 0 ? 0 : 1;
 }
 
