@@ -360,18 +360,22 @@ int runPaced(const PacedSettings& s) {
         std::chrono::duration<double>(static_cast<double>(s.connections) / s.rate));
     const auto start = Clock::now() + std::chrono::milliseconds(100);
     const auto end = start + std::chrono::seconds(s.seconds);
-    // Per connection: latency from the planned start, and how late the
-    // client itself was to send (a busy machine shows there, not in the server).
-    std::vector<std::vector<double>> latency(clients.size()), lateness(clients.size());
+    // Per connection: latency from the planned start, how late the client
+    // itself was to send (a busy machine shows there, not in the server), and
+    // the time from the actual send to the answer.
+    std::vector<std::vector<double>> latency(clients.size()), lateness(clients.size()), service(clients.size());
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (size_t k = 0; k < clients.size(); ++k)
         threads.emplace_back([&, k] {
             for (auto planned = start + interval * k / clients.size(); planned < end; planned += interval) {
                 std::this_thread::sleep_until(planned);
-                lateness[k].push_back(millis(Clock::now() - planned));
+                const auto sent = Clock::now();
                 if (!clients[k]->send()) ++failures;
-                latency[k].push_back(millis(Clock::now() - planned));
+                const auto answered = Clock::now();
+                lateness[k].push_back(millis(sent - planned));
+                service[k].push_back(millis(answered - sent));
+                latency[k].push_back(millis(answered - planned));
             }
         });
     for (auto& t : threads) t.join();
@@ -381,12 +385,12 @@ int runPaced(const PacedSettings& s) {
         for (const auto& samples : parts) all.insert(all.end(), samples.begin(), samples.end());
         return all;
     };
-    const std::vector<double> all = merged(latency), late = merged(lateness);
+    const std::vector<double> all = merged(latency), late = merged(lateness), served = merged(service);
     std::printf("paced %s connections=%d rate=%.0f seconds=%d requests=%zu failed=%d achieved=%.0f p50=%.2fms "
-                "p99=%.2fms max=%.2fms client-late-p99=%.2fms\n",
+                "p99=%.2fms max=%.2fms client-late-p99=%.2fms from-send-p99=%.2fms\n",
                 s.target.c_str(), s.connections, s.rate, s.seconds, all.size(), failures.load(),
                 static_cast<double>(all.size()) / took, quantile(all, 0.5), quantile(all, 0.99), quantile(all, 1),
-                quantile(late, 0.99));
+                quantile(late, 0.99), quantile(served, 0.99));
     return failures == 0 ? 0 : 1;
 }
 
