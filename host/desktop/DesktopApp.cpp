@@ -99,7 +99,10 @@ bool DesktopApp::start() {
     host_->registerMethods();
 
     engine::CurlTransport::globalInit();
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlTransport>());
+    const std::string caFile = options_.caFile.empty()
+                                   ? host_->settings().getString(DesktopHost::kServerCaFileKey)
+                                   : options_.caFile;
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::CurlTransport>(caFile));
 
     // Labels measure and draw through the font library under either backend.
     if (auto fonts = engine::ttf::TtfFontProvider::create())

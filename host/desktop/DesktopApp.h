@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::string script;    // a driver script to run instead of a player
     std::string screenshotOnExit;
     std::string serverBase;  // empty: the server address of the data pack
+    std::string caFile;      // empty: the settings' CA file, else the system's store
     bool headless = false;
     bool fullscreen = false;
     int width = 960;

@@ -20,6 +20,9 @@ public:
     static constexpr const char* kHostClass = "com/orvelka/ostrevale/ostrevale";
     // The settings key an operator sets to change the channel number.
     static constexpr const char* kChannelKey = "HOST_CHANNEL_NO";
+    // The settings key naming a PEM file of certificate authorities the game
+    // trusts for its server, as for a server with its own CA (--ca-file wins).
+    static constexpr const char* kServerCaFileKey = "HOST_SERVER_CA_FILE";
 
     struct Options {
         std::string prefsDir;        // settings.db and the serial number live here

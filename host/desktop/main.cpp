@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "drive the game with a script file");
     std::string server;
     cli.add_option("--server", server, "server base address, for example http://127.0.0.1:8080/ (default: the data pack's)");
+    cli.add_option("--ca-file", options.caFile,
+                   "trust the certificate authorities in this PEM file for the server")
+        ->check(CLI::ExistingFile);
     auto* seedOption = cli.add_option("--seed", seed, "seed of the random source");
     auto* timeOption = cli.add_option("--time", epoch, "fix the clock at this epoch second")->check(CLI::NonNegativeNumber);
     cli.add_option("--size", size, "window size WxH (default 960x640)");

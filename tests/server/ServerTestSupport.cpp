@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
@@ -100,6 +102,21 @@ std::string tempFolder(const std::string& what) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
+}
+
+bool makeCertificates(const std::string& dir) {
+    std::ofstream(dir + "/ext.cnf") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
+    const std::string d = dir + "/";
+    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
+    const std::string commands[] = {
+        "openssl req -x509" + key + "-keyout " + d + "ca.key -out " + d + "ca.pem -days 2 -subj /CN=OstrevaleTestCA",
+        "openssl req" + key + "-keyout " + d + "server.key -out " + d + "server.csr -subj /CN=127.0.0.1",
+        "openssl x509 -req -in " + d + "server.csr -CA " + d + "ca.pem -CAkey " + d + "ca.key -CAcreateserial -out " +
+            d + "server.pem -days 2 -extfile " + d + "ext.cnf",
+    };
+    for (const std::string& c : commands)
+        if (std::system((c + " > " + d + "openssl.log 2>&1").c_str()) != 0) return false;
+    return true;
 }
 
 void ServerTest::SetUp() {

@@ -44,6 +44,10 @@ MessageLine helpLine(const std::string& name, const std::string& password, int n
 
 std::string tempFolder(const std::string& what);
 
+// A throwaway CA (dir/ca.pem) and a certificate for 127.0.0.1 signed by it
+// (dir/server.pem, dir/server.key), made with the openssl tool.
+bool makeCertificates(const std::string& dir);
+
 // On SQLite by default; a fixture that runs on both stores overrides storeKind.
 class ServerTest : public ::testing::Test {
 protected:

@@ -6,9 +6,7 @@
 
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/ssl.hpp>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -24,22 +22,6 @@ namespace {
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-
-// A CA and a certificate for 127.0.0.1 signed by it, made with the openssl tool.
-bool makeCertificates(const std::string& dir) {
-    std::ofstream(dir + "/ext.cnf") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
-    const std::string d = dir + "/";
-    const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
-    const std::string commands[] = {
-        "openssl req -x509" + key + "-keyout " + d + "ca.key -out " + d + "ca.pem -days 2 -subj /CN=OstrevaleTestCA",
-        "openssl req" + key + "-keyout " + d + "server.key -out " + d + "server.csr -subj /CN=127.0.0.1",
-        "openssl x509 -req -in " + d + "server.csr -CA " + d + "ca.pem -CAkey " + d + "ca.key -CAcreateserial -out " +
-            d + "server.pem -days 2 -extfile " + d + "ext.cnf",
-    };
-    for (const std::string& c : commands)
-        if (std::system((c + " > " + d + "openssl.log 2>&1").c_str()) != 0) return false;
-    return true;
-}
 
 // One HTTPS request; throws when the connection or the handshake fails.
 int httpsStatus(unsigned short port, const std::string& caFile, const std::string& body) {

@@ -46,7 +46,7 @@ long millis(int seconds) {
 }
 
 // Returns false when the handle could not be set up.
-bool prepare(Job& job) {
+bool prepare(Job& job, const std::string& caFile) {
     job.easy = curl_easy_init();
     if (!job.easy) return false;
     CURL* e = job.easy;
@@ -64,6 +64,8 @@ bool prepare(Job& job) {
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &job) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_PRIVATE, &job) == CURLE_OK;
+    // Only which authorities are trusted changes; peer and host checks stay on.
+    if (!caFile.empty()) ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str()) == CURLE_OK;
     if (t.type == HttpRequest::Type::Post) {
         // An empty body still needs a buffer, or libcurl would read stdin.
         static const char kEmpty[] = "";
@@ -115,6 +117,7 @@ HttpOutcome failed(const HttpTransfer& transfer, std::string text) {
 
 struct CurlTransport::Worker {
     CURLM* multi = nullptr;
+    std::string caFile;
     std::mutex mutex;
     std::vector<std::unique_ptr<Job>> incoming;  // guarded by mutex
     bool stopping = false;                       // guarded by mutex
@@ -133,7 +136,7 @@ void CurlTransport::Worker::run() {
             fresh.swap(incoming);
         }
         for (auto& job : fresh) {
-            if (!prepare(*job) || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
+            if (!prepare(*job, caFile) || curl_multi_add_handle(multi, job->easy) != CURLM_OK) {
                 job->complete(failed(job->transfer, "could not set up the request"));
                 continue;
             }
@@ -167,7 +170,8 @@ bool CurlTransport::globalInit() {
     return ok;
 }
 
-CurlTransport::CurlTransport() : worker_(std::make_unique<Worker>()) {
+CurlTransport::CurlTransport(std::string caFile) : worker_(std::make_unique<Worker>()) {
+    worker_->caFile = std::move(caFile);
     if (!globalInit()) return;
     worker_->multi = curl_multi_init();
     if (worker_->multi) worker_->thread = std::thread([w = worker_.get()] { w->run(); });

@@ -1,9 +1,10 @@
 // The real HTTP transport: libcurl's multi interface driven by one worker
-// thread. Time-outs apply to every transfer; TLS certificates are checked
-// against the system's store, always.
+// thread. Time-outs apply to every transfer; TLS certificates are always
+// checked, against the system's store or a CA file the player names.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/HttpTransport.h"
 
@@ -15,7 +16,9 @@ public:
     // other thread starts. The constructor calls it too.
     static bool globalInit();
 
-    CurlTransport();
+    // caFile: a PEM file of certificate authorities to trust as libcurl's CA
+    // bundle (for a server with its own CA); empty: the system's bundle.
+    explicit CurlTransport(std::string caFile = {});
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
