@@ -78,12 +78,20 @@ inline uint32_t group(const uint8_t* in) {
 
 }  // namespace
 
-size_t VxBase64::VxBase64Encode(const uint8_t* data, size_t n, std::vector<uint8_t>& buf) {
+size_t VxBase64::encodeInto(const uint8_t* data, size_t n, uint8_t* out) {
     const size_t size = encodedBufferSize(n);
-    // A reused buffer of the right size is not cleared twice: the tail is zeroed below.
-    buf.resize(size);
-    uint8_t* out = buf.data();
+    uint8_t* const begin = out;
     size_t i = 0;
+    // Six bytes a step from one eight-byte load, eight characters in one store.
+    for (; i + 8 <= n; i += 6) {
+        uint64_t w = 0;
+        for (size_t k = 0; k < 8; ++k) w = (w << 8) | data[i + k];
+        const auto a = static_cast<uint32_t>(w >> 40);
+        const auto b = static_cast<uint32_t>(w >> 16) & 0xFFFFFF;
+        const uint16_t chars[4] = {kPairs[a >> 12], kPairs[a & 0xFFF], kPairs[b >> 12], kPairs[b & 0xFFF]};
+        std::memcpy(out, chars, 8);
+        out += 8;
+    }
     for (; i + 3 <= n; i += 3) {
         uint32_t v = (uint32_t{data[i]} << 16) | (uint32_t{data[i + 1]} << 8) | data[i + 2];
         std::memcpy(out, &kPairs[v >> 12], 2);
@@ -100,15 +108,18 @@ size_t VxBase64::VxBase64Encode(const uint8_t* data, size_t n, std::vector<uint8
         out[3] = '=';
         out += 4;
     }
-    std::memset(out, 0, static_cast<size_t>(buf.data() + size - out));
+    std::memset(out, 0, static_cast<size_t>(begin + size - out));
     return size;
 }
 
-size_t VxBase64::VxBase64Decode(const char* text, size_t n, std::vector<uint8_t>& buf) {
-    const size_t size = decodedBufferSize(n);
-    buf.resize(size);
+size_t VxBase64::VxBase64Encode(const uint8_t* data, size_t n, std::vector<uint8_t>& buf) {
+    // A reused buffer of the right size is not cleared twice: encodeInto writes every byte.
+    buf.resize(encodedBufferSize(n));
+    return encodeInto(data, n, buf.data());
+}
+
+size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
     const auto* in = reinterpret_cast<const uint8_t*>(text);
-    uint8_t* out = buf.data();
     size_t length = 0;
     uint32_t acc = 0;
     int pending = 0;  // characters of the group collected so far
@@ -149,15 +160,23 @@ size_t VxBase64::VxBase64Decode(const char* text, size_t n, std::vector<uint8_t>
         }
     }
     if (padded && pending > 0) {
-        if (pending == 1) {
-            buf.clear();
-            buf.shrink_to_fit();
-            return 0;
-        }
+        if (pending == 1) return kDecodeError;
         acc <<= 6 * (4 - pending);
         out[length++] = static_cast<uint8_t>(acc >> 16);
         if (pending == 3) out[length++] = static_cast<uint8_t>(acc >> 8);
     }
-    std::memset(out + length, 0, size - length);
+    return length;
+}
+
+size_t VxBase64::VxBase64Decode(const char* text, size_t n, std::vector<uint8_t>& buf) {
+    const size_t size = decodedBufferSize(n);
+    buf.resize(size);
+    const size_t length = decodeInto(text, n, buf.data());
+    if (length == kDecodeError) {
+        buf.clear();
+        buf.shrink_to_fit();
+        return 0;
+    }
+    std::memset(buf.data() + length, 0, size - length);
     return length;
 }

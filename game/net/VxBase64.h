@@ -15,6 +15,17 @@ public:
     // Buffer size for decoding a text of n characters: n * 3 / 4 + 1.
     static size_t decodedBufferSize(size_t n) { return n * 3 / 4 + 1; }
 
+    // Writes exactly encodedBufferSize(n) bytes to out: the text, then zero
+    // bytes. Returns that size.
+    static size_t encodeInto(const uint8_t* data, size_t n, uint8_t* out);
+
+    // Decodes as VxBase64Decode does into out, which holds at least
+    // decodedBufferSize(n) bytes; the bytes after the decoded ones may hold
+    // anything.
+    // Returns the decoded length, or kDecodeError.
+    static constexpr size_t kDecodeError = static_cast<size_t>(-1);
+    static size_t decodeInto(const char* text, size_t n, uint8_t* out);
+
     // Fills buf with exactly encodedBufferSize(n) bytes: the text, then zero
     // bytes. Returns that size.
     static size_t VxBase64Encode(const uint8_t* data, size_t n, std::vector<uint8_t>& buf);

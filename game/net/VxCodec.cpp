@@ -2,6 +2,7 @@
 // number of vector-sized blocks so the inner loop has no modulo and vectorises.
 #include "game/net/VxCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -96,20 +97,49 @@ std::string VxCodec::Decode(std::string_view in, int type) {
 }
 
 std::vector<uint8_t> VxCodec::EncodeForHttp(std::string_view text) {
-    text = untilZero(text);
-    std::vector<uint8_t> scrambled(text.size());
-    Encode(reinterpret_cast<const uint8_t*>(text.data()), scrambled.data(), text.size(),
-           CodecSettings::kServerKey);
     std::vector<uint8_t> body;
-    VxBase64::VxBase64Encode(scrambled.data(), scrambled.size(), body);
+    EncodeForHttp(text, body);
     return body;
 }
 
-std::string VxCodec::DecodeForHttp(std::string_view text) {
+size_t VxCodec::EncodeForHttp(std::string_view text, std::vector<uint8_t>& body) {
     text = untilZero(text);
-    std::vector<uint8_t> bytes;
-    size_t n = VxBase64::VxBase64Decode(text.data(), text.size(), bytes);
-    std::string line(n, '\0');
-    Decode(bytes.data(), reinterpret_cast<uint8_t*>(line.data()), n, CodecSettings::kServerKey);
+    body.resize(VxBase64::encodedBufferSize(text.size()));
+    // Scrambled a stack chunk at a time, so no second buffer is allocated. A
+    // chunk is whole Base64 groups and whole keys, so each starts afresh; the
+    // zero tail written after a chunk is overwritten by the next one.
+    constexpr size_t kChunk = 480;
+    static_assert(kChunk % 3 == 0 && kChunk % kSpan == 0);
+    uint8_t scrambled[kChunk];
+    const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+    uint8_t* out = body.data();
+    for (size_t done = 0;;) {
+        const size_t n = std::min(kChunk, text.size() - done);
+        apply<false>(in + done, scrambled, n, CodecSettings::kServerKey);
+        VxBase64::encodeInto(scrambled, n, out);
+        done += n;
+        if (done == text.size()) break;
+        out += kChunk / 3 * 4;
+    }
+    return body.size();
+}
+
+std::string VxCodec::DecodeForHttp(std::string_view text) {
+    std::string line;
+    DecodeForHttp(text, line);
     return line;
+}
+
+bool VxCodec::DecodeForHttp(std::string_view text, std::string& line) {
+    text = untilZero(text);
+    line.resize(VxBase64::decodedBufferSize(text.size()));
+    auto* bytes = reinterpret_cast<uint8_t*>(line.data());
+    const size_t n = VxBase64::decodeInto(text.data(), text.size(), bytes);
+    if (n == VxBase64::kDecodeError) {
+        line.clear();
+        return false;
+    }
+    apply<true>(bytes, bytes, n, CodecSettings::kServerKey);
+    line.resize(n);
+    return true;
 }

@@ -28,9 +28,14 @@ public:
     // scrambled with the server key and Base64-encoded into the full
     // zero-filled buffer (VxBase64::encodedBufferSize of the line's length).
     static std::vector<uint8_t> EncodeForHttp(std::string_view text);
+    // Same into body, whose storage is reused; returns body's size.
+    static size_t EncodeForHttp(std::string_view text, std::vector<uint8_t>& body);
 
     // The line carried by a body: the text up to its first zero byte is
     // Base64-decoded and unscrambled with the server key. Empty when the text
     // does not decode.
     static std::string DecodeForHttp(std::string_view text);
+    // Same into line, whose storage is reused; false (and line empty) when the
+    // text does not decode.
+    static bool DecodeForHttp(std::string_view text, std::string& line);
 };

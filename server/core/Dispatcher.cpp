@@ -28,10 +28,13 @@ int resultOf(const std::string& line) {
 }
 
 std::string wrap(const std::string& line) {
-    std::vector<uint8_t> buffer = VxCodec::EncodeForHttp(line);
+    // Each worker thread keeps its buffer, so an answer costs one allocation.
+    thread_local std::vector<uint8_t> buffer;
+    VxCodec::EncodeForHttp(line, buffer);
     // The client reads up to the first zero byte; the buffer's padding stays home.
-    while (!buffer.empty() && buffer.back() == 0) buffer.pop_back();
-    return std::string(buffer.begin(), buffer.end());
+    auto end = buffer.end();
+    while (end != buffer.begin() && end[-1] == 0) --end;
+    return std::string(buffer.begin(), end);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Base64 of the wire format: texts, exact buffer sizes and the decoding rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -90,6 +91,34 @@ TEST(VxBase64, RoundTripsRandomBytesOfEveryLength) {
         size_t len = VxBase64::VxBase64Decode(reinterpret_cast<const char*>(text.data()), text.size(), back);
         ASSERT_EQ(len, n);
         EXPECT_TRUE(std::equal(data.begin(), data.end(), back.begin())) << n;
+    }
+}
+
+// Six bits at a time, the plain way: what every fast path must agree with.
+std::string referenceText(const std::vector<uint8_t>& data) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (size_t i = 0; i < data.size(); i += 3) {
+        const size_t have = std::min<size_t>(3, data.size() - i);
+        uint32_t v = 0;
+        for (size_t k = 0; k < 3; ++k) v = (v << 8) | (k < have ? data[i + k] : 0);
+        for (size_t k = 0; k < 4; ++k) text += k <= have ? alphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text;
+}
+
+TEST(VxBase64, EncodingAgreesWithTheBitByBitTextAtEveryLength) {
+    std::mt19937 rng(77);
+    std::vector<uint8_t> text;  // reused, as a caller's buffer is
+    for (size_t n = 0; n < 300; ++n) {
+        std::vector<uint8_t> data(n);
+        for (auto& b : data) b = static_cast<uint8_t>(rng());
+        const std::string expected = referenceText(data);
+        ASSERT_EQ(VxBase64::VxBase64Encode(data, text), VxBase64::encodedBufferSize(n));
+        ASSERT_EQ(std::string(text.begin(), text.begin() + static_cast<long>(expected.size())), expected) << n;
+        EXPECT_TRUE(std::all_of(text.begin() + static_cast<long>(expected.size()), text.end(),
+                                [](uint8_t b) { return b == 0; }))
+            << n;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/net/CodecSettings.h"
+#include "game/net/VxBase64.h"
 #include "game/net/VxCodec.h"
 
 namespace {
@@ -89,6 +90,31 @@ TEST(VxCodec, EnvelopeRoundTripAndZeroBytes) {
     EXPECT_EQ(VxCodec::EncodeForHttp("").size(), 5u);
     EXPECT_EQ(VxCodec::DecodeForHttp(""), "");
     EXPECT_EQ(VxCodec::DecodeForHttp("Zm9vY="), "");
+}
+
+TEST(VxCodec, EnvelopeIntoReusedBuffersMatchesTheTwoStepsAtEveryLength) {
+    std::mt19937 rng(5);
+    std::vector<uint8_t> body;
+    std::string line;
+    // Lengths on both sides of the encoder's chunk, longer and shorter in turn.
+    for (size_t n : {0, 1, 2, 3, 64, 479, 480, 481, 959, 960, 961, 5, 1500, 256, 4096, 7}) {
+        std::string text(n, ' ');
+        for (char& c : text) c = static_cast<char>(1 + rng() % 255);
+        std::vector<uint8_t> scrambled(n);
+        VxCodec::Encode(reinterpret_cast<const uint8_t*>(text.data()), scrambled.data(), n, 3);
+        std::vector<uint8_t> expected;
+        VxBase64::VxBase64Encode(scrambled, expected);
+
+        ASSERT_EQ(VxCodec::EncodeForHttp(text, body), expected.size()) << n;
+        EXPECT_EQ(body, expected) << n;
+        EXPECT_EQ(VxCodec::EncodeForHttp(text), expected) << n;
+        const std::string_view wire(reinterpret_cast<const char*>(body.data()), body.size());
+        ASSERT_TRUE(VxCodec::DecodeForHttp(wire, line)) << n;
+        EXPECT_EQ(line, text) << n;
+    }
+    // A text that does not decode leaves the reused line empty.
+    EXPECT_FALSE(VxCodec::DecodeForHttp("Zm9vY=", line));
+    EXPECT_EQ(line, "");
 }
 
 }  // namespace
