@@ -72,6 +72,18 @@ inline void put3Wide(uint8_t* out, uint32_t v) {
 #endif
 }
 
+inline uint64_t loadBigEndian64(const uint8_t* in) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t w;
+    std::memcpy(&w, in, 8);
+    return __builtin_bswap64(w);
+#else
+    uint64_t w = 0;
+    for (size_t k = 0; k < 8; ++k) w = (w << 8) | in[k];
+    return w;
+#endif
+}
+
 inline uint32_t group(const uint8_t* in) {
     return kGroup[0][in[0]] | kGroup[1][in[1]] | kGroup[2][in[2]] | kGroup[3][in[3]];
 }
@@ -84,8 +96,7 @@ size_t VxBase64::encodeInto(const uint8_t* data, size_t n, uint8_t* out) {
     size_t i = 0;
     // Six bytes a step from one eight-byte load, eight characters in one store.
     for (; i + 8 <= n; i += 6) {
-        uint64_t w = 0;
-        for (size_t k = 0; k < 8; ++k) w = (w << 8) | data[i + k];
+        const uint64_t w = loadBigEndian64(data + i);
         const auto a = static_cast<uint32_t>(w >> 40);
         const auto b = static_cast<uint32_t>(w >> 16) & 0xFFFFFF;
         const uint16_t chars[4] = {kPairs[a >> 12], kPairs[a & 0xFFF], kPairs[b >> 12], kPairs[b & 0xFFF]};
@@ -141,6 +152,18 @@ size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
                     length += 3;
                     i += 4;
                     continue;
+                }
+                // A padded group, as most envelopes end: decoding stops at its "=".
+                const uint32_t two = kGroup[0][in[i]] | kGroup[1][in[i + 1]];
+                if ((two & kBad) == 0 && in[i + 2] == '=') {
+                    out[length] = static_cast<uint8_t>(two >> 16);
+                    return length + 1;
+                }
+                const uint32_t three = two | kGroup[2][in[i + 2]];
+                if ((three & kBad) == 0 && in[i + 3] == '=') {
+                    out[length] = static_cast<uint8_t>(three >> 16);
+                    out[length + 1] = static_cast<uint8_t>(three >> 8);
+                    return length + 2;
                 }
             }
             if (i >= n) break;
