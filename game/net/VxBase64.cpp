@@ -129,7 +129,12 @@ size_t VxBase64::VxBase64Encode(const uint8_t* data, size_t n, std::vector<uint8
     return encodeInto(data, n, buf.data());
 }
 
-size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
+namespace {
+
+// A zero byte is outside the alphabet, so the fast paths already stop at it;
+// only the character loop tells skipping it from ending there.
+template <bool kEndAtZero>
+size_t decode(const char* text, size_t n, uint8_t* out) {
     const auto* in = reinterpret_cast<const uint8_t*>(text);
     size_t length = 0;
     uint32_t acc = 0;
@@ -168,6 +173,7 @@ size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
             }
             if (i >= n) break;
         }
+        if (kEndAtZero && in[i] == 0) break;
         int8_t v = kValues[in[i++]];
         if (v >= 0) {
             acc = (acc << 6) | static_cast<uint32_t>(v);
@@ -183,12 +189,22 @@ size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
         }
     }
     if (padded && pending > 0) {
-        if (pending == 1) return kDecodeError;
+        if (pending == 1) return VxBase64::kDecodeError;
         acc <<= 6 * (4 - pending);
         out[length++] = static_cast<uint8_t>(acc >> 16);
         if (pending == 3) out[length++] = static_cast<uint8_t>(acc >> 8);
     }
     return length;
+}
+
+}  // namespace
+
+size_t VxBase64::decodeInto(const char* text, size_t n, uint8_t* out) {
+    return decode<false>(text, n, out);
+}
+
+size_t VxBase64::decodeTextInto(const char* text, size_t n, uint8_t* out) {
+    return decode<true>(text, n, out);
 }
 
 size_t VxBase64::VxBase64Decode(const char* text, size_t n, std::vector<uint8_t>& buf) {

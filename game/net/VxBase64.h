@@ -25,6 +25,8 @@ public:
     // Returns the decoded length, or kDecodeError.
     static constexpr size_t kDecodeError = static_cast<size_t>(-1);
     static size_t decodeInto(const char* text, size_t n, uint8_t* out);
+    // Same for a text that ends at its first zero byte, if it has one.
+    static size_t decodeTextInto(const char* text, size_t n, uint8_t* out);
 
     // Fills buf with exactly encodedBufferSize(n) bytes: the text, then zero
     // bytes. Returns that size.

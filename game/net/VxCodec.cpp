@@ -131,10 +131,10 @@ std::string VxCodec::DecodeForHttp(std::string_view text) {
 }
 
 bool VxCodec::DecodeForHttp(std::string_view text, std::string& line) {
-    text = untilZero(text);
+    // Room for the whole text; the decoder ends at its zero byte.
     line.resize(VxBase64::decodedBufferSize(text.size()));
     auto* bytes = reinterpret_cast<uint8_t*>(line.data());
-    const size_t n = VxBase64::decodeInto(text.data(), text.size(), bytes);
+    const size_t n = VxBase64::decodeTextInto(text.data(), text.size(), bytes);
     if (n == VxBase64::kDecodeError) {
         line.clear();
         return false;

@@ -111,6 +111,9 @@ TEST(VxCodec, EnvelopeIntoReusedBuffersMatchesTheTwoStepsAtEveryLength) {
         const std::string_view wire(reinterpret_cast<const char*>(body.data()), body.size());
         ASSERT_TRUE(VxCodec::DecodeForHttp(wire, line)) << n;
         EXPECT_EQ(line, text) << n;
+        // The text ends at its zero byte even when more of the alphabet follows.
+        ASSERT_TRUE(VxCodec::DecodeForHttp(std::string(wire) + "QUJD", line)) << n;
+        EXPECT_EQ(line, text) << n;
     }
     // A text that does not decode leaves the reused line empty.
     EXPECT_FALSE(VxCodec::DecodeForHttp("Zm9vY=", line));

@@ -42,7 +42,8 @@ protected:
             EXPECT_TRUE(settings.setString(host::DesktopHost::kServerCaFileKey, settingCa));
         }
         const std::string script = dir_ + "/title.txt";
-        std::ofstream(script) << "frames 3\nwait-idle 600\nframes 2\nexpect-scene 10\nexpect-text " << kNotice
+        // Frames run flat out: loading the system's whole store under the sanitizers outlasts 600.
+        std::ofstream(script) << "frames 3\nwait-idle 60000\nframes 2\nexpect-scene 10\nexpect-text " << kNotice
                               << "\n";
         std::vector<std::string> args = {"--data", testsupport::packFolder(), "--prefs", prefs, "--script", script};
         args.insert(args.end(), flags.begin(), flags.end());
