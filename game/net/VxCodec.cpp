@@ -19,17 +19,20 @@ struct KeyStripe {
     size_t length = 0;  // length of the key itself
 };
 
-const KeyStripe* stripeFor(int type) {
-    static const std::array<KeyStripe, 3> stripes = [] {
-        std::array<KeyStripe, 3> s{};
-        for (int t = 1; t <= 3; ++t) {
-            const std::string& key = CodecSettings::key(t);
-            KeyStripe& k = s[static_cast<size_t>(t - 1)];
-            k.length = key.size();
-            for (size_t i = 0; i < kSpan; ++i) k.bytes[i] = static_cast<uint8_t>(key[i % key.size()]);
-        }
-        return s;
-    }();
+std::array<KeyStripe, 3> makeStripes() {
+    std::array<KeyStripe, 3> s{};
+    for (int t = 1; t <= 3; ++t) {
+        const std::string& key = CodecSettings::key(t);
+        KeyStripe& k = s[static_cast<size_t>(t - 1)];
+        k.length = key.size();
+        for (size_t i = 0; i < kSpan; ++i) k.bytes[i] = static_cast<uint8_t>(key[i % key.size()]);
+    }
+    return s;
+}
+
+// Small enough to inline into every scrambling call; the stripes are made once.
+inline const KeyStripe* stripeFor(int type) {
+    static const std::array<KeyStripe, 3> stripes = makeStripes();
     if (!CodecSettings::isValidKeyType(type)) return nullptr;
     return &stripes[static_cast<size_t>(type - 1)];
 }
