@@ -24,7 +24,6 @@ constexpr int kForcedSkillKind = 110;
 // Record (and roles-table column, and role-text field) indexes.
 constexpr int kBmpIndex = 1;
 constexpr int kNameIndex = 2;
-constexpr int kSkillKindIndex = 3;
 constexpr int kLevelIndex = 4;
 constexpr int kKindIndex = 5;
 constexpr int kFirstAbilityIndex = 6;

@@ -183,7 +183,7 @@ void VxTeamBattle::addEnemyRole(Player* role, int exp, int fame, int surrender, 
 
 void VxTeamBattle::initMap() {
     if (m_nMapNo < 1 || m_nMapNo > kMaps) m_nMapNo = random_range(1, kMaps);
-    engine::TileMap* map = VxFunc::loadTileMap("m" + twoDigits(m_nMapNo) + ".vxt");
+    engine::TileMap* map = VxFunc::loadTileMap(std::string("m").append(twoDigits(m_nMapNo)).append(".vxt"));
     if (map == nullptr) return;
     map->setAliasTexParameters();
     map->setAnchorPoint({0, 0});
