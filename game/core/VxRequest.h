@@ -41,6 +41,8 @@ public:
     static MessageLine& addHead(MessageLine& line);
     // Head 1–3 only (the league layout puts its own fields after them).
     static MessageLine& addAccount(MessageLine& line);
+    // Head 4–5: channel and install identifier.
+    static MessageLine& addChannelAndId(MessageLine& line);
     // Tail 1–3: total experience, the consistency figure, language.
     static MessageLine& addTail(MessageLine& line);
     static MessageLine& addVersion(MessageLine& line);
@@ -64,7 +66,4 @@ public:
         addTail(addVersion(line));
         return line;
     }
-
-private:
-    static MessageLine& addChannelAndId(MessageLine& line);
 };

@@ -63,3 +63,9 @@ engine::Label* VxSceneLayer::makeLabel(const std::string& text, int size, int si
     const std::string font = VxFunc::getFontName();
     return engine::Label::create(text, font, static_cast<float>(VxFunc::getFontSizeVX(size, sizeDelta)));
 }
+
+void VxSceneLayer::fitToWidth(engine::Label* label, float width) {
+    if (!label) return;
+    const float own = label->getContentSize().width;
+    label->setScale(own > width && own > 0 ? width / own : 1.0f);
+}

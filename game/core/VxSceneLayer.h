@@ -55,6 +55,9 @@ protected:
     static void coverVisibleArea(engine::Node* map);
     // A label in the font of environment text 0 at the language's font size.
     engine::Label* makeLabel(const std::string& text, int size, int sizeDelta = 0);
+    // Scales a caption down, never up, until it is no wider than width: a
+    // longer word in another language still sits on its button.
+    static void fitToWidth(engine::Label* label, float width);
 
 private:
     std::string backgroundKey_;

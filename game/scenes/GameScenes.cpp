@@ -6,12 +6,16 @@
 #include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
+#include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/StartScene.h"
+#include "game/scenes/start/VxCreateArmy.h"
 
 void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::Start, [] { return StartScene::scene(); });
     Navigation::registerScene(SceneId::SelectBattle, [] { return SelectBattle::scene(); });
     Navigation::registerScene(SceneId::SelectScene, [] { return SelectScene::scene(); });
+    Navigation::registerScene(SceneId::Settings, [] { return SetScene::scene(); });
+    Navigation::registerScene(SceneId::CreateArmy, [] { return VxCreateArmy::scene(); });
     Navigation::registerScene(SceneId::TeamBattle, [] { return VxTeamBattle::scene(); });
     Navigation::registerScene(SceneId::TeamWar, [] { return VxTeamWar::scene(); });
 }

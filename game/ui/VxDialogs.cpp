@@ -15,6 +15,8 @@ constexpr const char* kPicture = "popback.png";
 constexpr const char* kBigPicture = "popbackbig.png";
 constexpr const char* kButton = "btn_empty5030.png";
 constexpr const char* kButtonPressed = "btn_empty5030p.png";
+constexpr const char* kWideButton = "btn_10045.png";
+constexpr const char* kWideButtonPressed = "btn_10045p.png";
 
 }  // namespace
 
@@ -40,7 +42,8 @@ PopMsgLayer* VxDialogs::message(const std::string& text, std::span<const DialogA
     if (!dialog) return nullptr;
     dialog->setCallbackFunc(std::move(callback));
     for (const DialogAnswer& answer : answers)
-        dialog->addButton(kButton, kButtonPressed, VxFunc::getDataEnv(answer.text), answer.tag);
+        dialog->addButton(look.wide ? kWideButton : kButton, look.wide ? kWideButtonPressed : kButtonPressed,
+                          VxFunc::getDataEnv(answer.text), answer.tag);
     dialog->setUseKind(useKind);
     dialog->startShowMsg();
     return dialog;

@@ -28,7 +28,8 @@ struct DialogLook {
     engine::Color3B color{0, 0, 255};
     bool big = false;  // "popbackbig.png" instead of "popback.png", for long texts
     int textSize = 20;
-    int speed = 0;  // frames per typed step; 0 shows the text at once
+    int speed = 0;      // frames per typed step; 0 shows the text at once
+    bool wide = false;  // "btn_10045.png" buttons, for answers longer than a word
 };
 
 class VxDialogs {

@@ -217,9 +217,8 @@ TEST_F(SelectBattleTest, AScreenNotBuiltYetSaysSoAndTheListStays) {
     SelectBattle* list = openList(1);
     ASSERT_NE(list, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    for (int tag : {SelectBattle::kSettingsTag, SelectBattle::kBaseAreaTag}) {
-        SCOPED_TRACE(tag);
-        ASSERT_TRUE(tap(tag));
+    {
+        ASSERT_TRUE(tap(SelectBattle::kBaseAreaTag));
         frames(1);
         ASSERT_EQ(dialogs().size(), 1u);
         EXPECT_NE(dialogs()[0]->getContentString().find(VxFunc::getDataEnv(1200)), std::string::npos);
@@ -237,7 +236,7 @@ TEST_F(SelectBattleTest, AScreenNotBuiltYetSaysSoAndTheListStays) {
         EXPECT_FALSE(item(list, SelectBattle::kPrevTag)->isEnabled());
         EXPECT_TRUE(item(list, SelectBattle::kBackTag)->isEnabled());
     }
-    ASSERT_TRUE(tap(SelectBattle::kSettingsTag));
+    ASSERT_TRUE(tap(SelectBattle::kBaseAreaTag));
     frames(1);
     ASSERT_TRUE(tap(VxDialogs::kOkTag));
     frames(1);
