@@ -175,6 +175,12 @@ void visitText(Walk& walk, const Node& node, const AffineTransform& world, const
     walk.texts.push_back({&node, walk.order, block});
 }
 
+bool withinAButton(const Node& node) {
+    for (const Node* p = node.getParent(); p; p = p->getParent())
+        if (dynamic_cast<const MenuItem*>(p)) return true;
+    return false;
+}
+
 void walkTree(Walk& walk, const Node& node, const AffineTransform& parentWorld, uint8_t parentOpacity,
               std::optional<Rect> clip) {
     if (!node.isVisible()) return;
@@ -190,7 +196,9 @@ void walkTree(Walk& walk, const Node& node, const AffineTransform& parentWorld, 
     const Rect rect = world.apply(Rect(0, 0, size.width, size.height));
     if (opacity > 0) visitText(walk, node, world, clip);
     if (hasArea(rect)) {
-        if (dynamic_cast<const MenuItem*>(&node)) walk.buttons.push_back({&node, walk.order, rect});
+        // A toggle's pictures are the toggle: its caption may lie on them.
+        if (dynamic_cast<const MenuItem*>(&node) && !withinAButton(node))
+            walk.buttons.push_back({&node, walk.order, rect});
         if (hidesWhatIsBelow(node, opacity)) walk.covers.push_back({&node, walk.order, rect});
     }
     Rect ownClip;

@@ -82,6 +82,14 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFaultAndNothingElse) {
              button(&n, {150, 0}, 9996);
          }, {Kind::Overlap}},
         {"a caption inside its button", [](Node& n) { text(button(&n, {10, 10}, 1), "Back", {20, 10}); }, {}},
+        {"a caption on the pictures of a toggle", [](Node& n) {
+             MenuItem* toggle = button(&n, {10, 10}, 1);
+             auto* on = MenuItem::create();
+             on->setContentSize(Size(100, 40));
+             on->setAnchorPoint({0, 0});
+             toggle->addChild(on, 0);
+             text(toggle, "Music", {10, 10});
+         }, {}},
         {"a caption touching its button's edges",
          [](Node& n) { text(button(&n, {10, 10}, 1), "Twin Swords", {0, 10}, Size(100, 0), TextHAlignment::Center); },
          {Kind::Overflow}},

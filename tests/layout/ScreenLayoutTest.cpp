@@ -1,6 +1,7 @@
 // Every screen that exists, laid out at the default window, a wide one and a
 // squarer one: the title before and after the terms, every page of the stage
-// list, the team selection, the property panel, a whole duel and a team war
+// list, the team selection, the property panel, a whole duel, a team war,
+// army creation in both modes and the settings with every tip page
 // show no text outside its box, off the screen or over other text or buttons.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/start/SetScene.h"
+#include "game/scenes/start/VxCreateArmy.h"
 #include "game/scenes/start/StartScene.h"
 #include "game/ui/PopMsgLayer.h"
 #include "host/desktop/ScriptDriver.h"
@@ -110,6 +113,35 @@ TEST_P(ScreenLayout, TitleBeforeAndAfterTheTerms) {
     run("frames 30");
     ASSERT_TRUE(canTap(101));
     EXPECT_TRUE(layoutIsClean(screen("the title")));
+}
+
+TEST_P(ScreenLayout, ArmyCreationInBothModesAndTheSettings) {
+    engine::Director::getInstance()->runWithScene(VxCreateArmy::scene());
+    frames(2);
+    run("expect-scene 70");
+    EXPECT_TRUE(layoutIsClean(screen("army creation")));
+    run("tap " + std::to_string(VxCreateArmy::kModeTag));
+    frames(2);
+    EXPECT_TRUE(layoutIsClean(screen("army creation, taking an army over")));
+
+    makeArmy(3);
+    engine::Director::getInstance()->replaceScene(SetScene::scene());
+    frames(2);
+    run("expect-scene 40");
+    EXPECT_TRUE(layoutIsClean(screen("the settings")));
+    // Every tip page: on until the pages come round to the first again.
+    auto* settings = engine::Director::getInstance()->getRunningScene()->getChildByTag<SetScene>(1);
+    ASSERT_NE(settings, nullptr);
+    const int first = settings->getPage();
+    for (int taps = 1; taps <= 100; ++taps) {
+        run("tap " + std::to_string(SetScene::kNextTag));
+        frames(2);
+        if (settings->getPage() == first) break;
+        EXPECT_TRUE(layoutIsClean(screen("the settings, tip page " + std::to_string(settings->getPage()))));
+    }
+    run("tap " + std::to_string(SetScene::kMusicTag));
+    frames(2);
+    EXPECT_TRUE(layoutIsClean(screen("the settings, music switched")));
 }
 
 TEST_P(ScreenLayout, EveryPageOfTheStageListWithEveryStageOpen) {
@@ -249,6 +281,14 @@ TEST_P(ScreenCover, EveryScreenCoversTheWholeWindow) {
     director->replaceScene(SelectBattle::scene());
     frames(2);
     EXPECT_TRUE(covered(screen("the stage list")));
+    director->replaceScene(VxCreateArmy::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("army creation")));
+    director->replaceScene(SetScene::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("the settings")));
+    director->replaceScene(SelectBattle::scene());
+    frames(2);
     run("tap 6001");
     frames(2);
     run("expect-scene 30");
