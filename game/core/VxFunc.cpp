@@ -172,6 +172,30 @@ int32_t VxFunc::clearAllKey() {
     return HostBridge::callStaticIntMethod(kHostClass, "clearAllKeyVX", kSigVoidInt);
 }
 
+bool VxFunc::beginTransaction() {
+    return HostBridge::callStaticIntMethod(kHostClass, "beginTransactionVX", kSigVoidInt) != 0;
+}
+
+bool VxFunc::commitTransaction() {
+    return HostBridge::callStaticIntMethod(kHostClass, "commitTransactionVX", kSigVoidInt) != 0;
+}
+
+void VxFunc::rollbackTransaction() {
+    HostBridge::callStaticIntMethod(kHostClass, "rollbackTransactionVX", kSigVoidInt);
+}
+
+int32_t VxFunc::getStoreState() {
+    return HostBridge::callStaticIntMethod(kHostClass, "getStoreStateVX", kSigVoidInt);
+}
+
+std::string VxFunc::getStoreAsidePath() {
+    return HostBridge::callStaticStringMethod(kHostClass, "getStoreAsidePathVX", kSigVoidString);
+}
+
+bool VxFunc::setStoreAside() {
+    return HostBridge::callStaticIntMethod(kHostClass, "setStoreAsideVX", kSigVoidInt) != 0;
+}
+
 std::string VxFunc::getCommonEmail() {
     std::string email = getStringForKey(kCommonEmailKey);
     return email.empty() ? std::string(kDefaultCommonEmail) : email;

@@ -66,6 +66,22 @@ public:
     static int32_t setDoubleForKey(std::string_view key, double d);
     static double getDoubleForKey(std::string_view key);
     static int32_t clearAllKey();
+    // Writes between begin and commit reach the store together or not at all
+    // (VxSaveBatch holds one); transactions nest, the outermost commit counts.
+    static bool beginTransaction();
+    static bool commitTransaction();
+    static void rollbackTransaction();
+    // What the host found of its store at the start.
+    static constexpr int kStoreReady = 0;
+    static constexpr int kStoreWasEmpty = 1;    // an empty file: no save, said so
+    static constexpr int kStoreDamaged = 2;     // not readable or not ours: untouched so far
+    static constexpr int kStoreUnwritable = 3;  // held by another program or refusing writes
+    static constexpr int kStoreInUse = 4;       // another copy of the game holds the folder
+    static int32_t getStoreState();
+    // Where a damaged store is (or would be) kept once set aside.
+    static std::string getStoreAsidePath();
+    // Sets a damaged store aside and starts a fresh one; false when it failed.
+    static bool setStoreAside();
     // The host persists each write by itself.
     static void flush() {}
     static bool isHaveSaveFile() { return getBoolForKey("isHaveSaveFileXml"); }
@@ -189,8 +205,15 @@ public:
     // The settings of a new save: the save flag, sound flags, three counters.
     static void initEnvData();
     // initEnvData, then (row > 0) three roles from rows row, 24 and 26, then
-    // the environment saved.
-    static void createNewSaveFile(int row);
+    // the environment saved, all in one transaction: the save flag is never
+    // stored without the records it promises. False when it did not commit.
+    static bool createNewSaveFile(int row);
+    // A save that says it exists but has no role record at all (a first
+    // start cut short by an earlier version): a new army in its place,
+    // keeping the account of a readable environment.
+    static bool recreateLostArmy(int row);
+    // Whether role record 1 is stored, in either form.
+    static bool hasAnyRoleRecord();
     // A role record from the roles table appended to G_aRoleData; null, and
     // nothing changed, for a row the table does not have.
     static VxRoleData* createNewSaveData(int row, bool reuse, int number, bool countExp, bool saveEnv);
@@ -207,7 +230,8 @@ public:
     static bool recoveryRoleData(std::string_view text);
     // Rebuilds the save from the two backup texts. Both are checked first
     // (the environment reads, the roles text has a readable record for every
-    // role the environment counts); only then is the old save deleted.
+    // role the environment counts); only then is the old save deleted, and
+    // the deletion and the restore are one transaction.
     static bool recoveryData(std::string_view envText, std::string_view rolesText);
     // Role records 1 … "VxKorro_PlayerNum" into G_aRoleData (emptied first);
     // -1 at the first record that cannot be read.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/VxFunc.h"
+#include "game/core/VxSaveBatch.h"
 #include "game/net/FieldSplit.h"
 
 namespace {
@@ -49,13 +50,33 @@ void VxFunc::initEnvData() {
     setIntegerForKey("VxKorro_OnlineLittleHisShowed", 0);
 }
 
-void VxFunc::createNewSaveFile(int row) {
+bool VxFunc::createNewSaveFile(int row) {
+    VxSaveBatch batch;
     initEnvData();
     if (row > 0) {
         for (int r : {row, kSecondStartingRow, kThirdStartingRow})
             createNewSaveData(r, false, 0, false, false);
     }
     koVxEvn.saveEnvData();
+    return batch.commit();
+}
+
+bool VxFunc::hasAnyRoleRecord() {
+    if (!getStringForKey(VxRoleData::saveKey(1)).empty()) return true;
+    engine::RefPtr<VxRoleData> oldForm(VxRoleData::create());
+    return oldForm->readSaveData110(1) == 0;
+}
+
+bool VxFunc::recreateLostArmy(int row) {
+    VxEnv account;
+    const bool readable = account.readSaveData111() == 0;
+    koVxEvn.initData();
+    if (readable) {
+        for (const char* key : {"ARMY_NAME", "ARMY_PASS", "ARMY_EMAIL"})
+            koVxEvn.setStringForKey(key, account.getStringForKey(key));
+    }
+    G_aRoleData.clear();
+    return createNewSaveFile(row);
 }
 
 VxRoleData* VxFunc::createNewSaveData(int row, bool reuse, int number, bool countExp, bool saveEnv) {
@@ -115,8 +136,11 @@ bool VxFunc::recoveryData(std::string_view envText, std::string_view rolesText) 
     if (restored.readSaveDataFromString(envText) != 0) return false;
     const int count = roleCountOf(restored);
     if (readRoles(rolesText, count).size() != static_cast<size_t>(count)) return false;
+    // A kill between the deletion and the last record must not leave half a save.
+    VxSaveBatch batch;
     deleteSaveData();
-    return recoveryVirData(envText) && recoveryRoleData(rolesText);
+    if (!recoveryVirData(envText) || !recoveryRoleData(rolesText)) return false;
+    return batch.commit();
 }
 
 int VxFunc::readAllRoleData() {

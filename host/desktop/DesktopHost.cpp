@@ -3,7 +3,11 @@
 #include "host/desktop/DesktopHost.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +26,8 @@ using engine::HostBridge;
 using engine::HostValue;
 
 constexpr const char* kSerialFile = "device-serial";
+constexpr const char* kStoreFile = "settings.db";
+constexpr const char* kLockFile = "settings.db.lock";
 constexpr size_t kSerialLength = 32;
 
 bool isSerial(const std::string& text) {
@@ -56,42 +62,102 @@ bool sdlClipboard(const std::string& text) {
 }  // namespace
 
 DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    namespace fs = std::filesystem;
+    const std::string db = (fs::path(options_.prefsDir) / kStoreFile).string();
+    if (options_.readOnly) {
+        settings_ = std::make_unique<SettingsStore>(db, SettingsStore::Mode::ReadOnly);
+        std::ifstream in(fs::path(options_.prefsDir) / kSerialFile);
+        if (!(in && std::getline(in, serial_) && isSerial(serial_))) serial_.clear();
+        return;
+    }
     std::error_code ec;
-    if (!options_.prefsDir.empty()) std::filesystem::create_directories(options_.prefsDir, ec);
-    std::filesystem::path db = std::filesystem::path(options_.prefsDir) / "settings.db";
-    settings_ = std::make_unique<SettingsStore>(db.string());
+    if (!options_.prefsDir.empty()) fs::create_directories(options_.prefsDir, ec);
+    if (!lockFolder()) {
+        engine::log("another copy of the game is using " + options_.prefsDir);
+        settings_ = SettingsStore::closed(db);
+        return;
+    }
+    settings_ = std::make_unique<SettingsStore>(db);
     serial_ = loadOrMakeSerial();
 }
 
 DesktopHost::~DesktopHost() {
     for (const auto& [name, signature] : registered_)
         HostBridge::unregisterStaticMethod(kHostClass, name, signature);
+    settings_.reset();
+    if (lockFd_ >= 0) {
+        // Removed while still held, so no later copy can lock a file that is gone.
+        ::unlink(lockPath_.c_str());
+        ::close(lockFd_);
+    }
 }
 
-std::string DesktopHost::loadOrMakeSerial() const {
+bool DesktopHost::lockFolder() {
+    lockPath_ = (std::filesystem::path(options_.prefsDir) / kLockFile).string();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        // The holder before us may have removed the file between our open and
+        // our lock: then the lock guards nothing and we try again.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(lockPath_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            lockFd_ = fd;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+DesktopHost::StoreState DesktopHost::storeState() const {
+    if (!holdsFolder() && !options_.readOnly) return StoreState::InUse;
+    switch (settings_->state()) {
+        case SettingsStore::State::Ready:
+        case SettingsStore::State::Missing: return StoreState::Ready;
+        case SettingsStore::State::WasEmpty: return StoreState::WasEmpty;
+        case SettingsStore::State::Damaged: return StoreState::Damaged;
+        case SettingsStore::State::Unwritable:
+        case SettingsStore::State::Closed: return StoreState::Unwritable;
+    }
+    return StoreState::Unwritable;
+}
+
+std::string DesktopHost::loadOrMakeSerial() {
+    std::ifstream in(std::filesystem::path(options_.prefsDir) / kSerialFile);
+    std::string text;
+    if (in && std::getline(in, text) && isSerial(text)) return text;
+    // Stored with the first setting the game stores: a start that stops
+    // before writing anything leaves the folder as it was.
+    serialUnsaved_ = true;
+    return makeSerial();
+}
+
+bool DesktopHost::stored(bool ok) {
+    if (!ok || !serialUnsaved_) return ok;
+    serialUnsaved_ = false;
     namespace fs = std::filesystem;
     const fs::path file = fs::path(options_.prefsDir) / kSerialFile;
-    {
-        std::ifstream in(file);
-        std::string text;
-        if (in && std::getline(in, text) && isSerial(text)) return text;
-    }
-    std::string serial = makeSerial();
     // Written whole under a temporary name, then renamed: never half a serial.
     const fs::path temporary = fs::path(file.string() + ".tmp");
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << serial << '\n';
+        out << serial_ << '\n';
         out.flush();
         if (!out) {
             engine::log("serial number could not be stored in " + options_.prefsDir);
-            return serial;
+            return ok;
         }
     }
     std::error_code ec;
     fs::rename(temporary, file, ec);
     if (ec) engine::log("serial number could not be stored: " + ec.message());
-    return serial;
+    return ok;
 }
 
 int32_t DesktopHost::channelNumber() {
@@ -167,22 +233,33 @@ void DesktopHost::registerMethods() {
     SettingsStore& s = *settings_;
     // The bridge has checked the argument types against each signature.
     reg("setIntegerForKeyVX", "(Ljava/lang/String;I)I",
-        [&s](const HostArgs& a) { return resultCode(s.setInt(a[0].asString(), a[1].asInt())); });
+        [this, &s](const HostArgs& a) { return resultCode(stored(s.setInt(a[0].asString(), a[1].asInt()))); });
     reg("getIntegerForKeyVX", "(Ljava/lang/String;I)I",
         [&s](const HostArgs& a) { return HostValue(s.getInt(a[0].asString(), a[1].asInt())); });
     reg("setStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)I",
-        [&s](const HostArgs& a) { return resultCode(s.setString(a[0].asString(), a[1].asString())); });
+        [this, &s](const HostArgs& a) { return resultCode(stored(s.setString(a[0].asString(), a[1].asString()))); });
     reg("getStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
         [&s](const HostArgs& a) { return HostValue(s.getString(a[0].asString(), a[1].asString())); });
     reg("setBoolForKeyVX", "(Ljava/lang/String;Z)I",
-        [&s](const HostArgs& a) { return resultCode(s.setBool(a[0].asString(), a[1].asBool())); });
+        [this, &s](const HostArgs& a) { return resultCode(stored(s.setBool(a[0].asString(), a[1].asBool()))); });
     reg("getBoolForKeyVX", "(Ljava/lang/String;Z)Z",
         [&s](const HostArgs& a) { return HostValue(s.getBool(a[0].asString(), a[1].asBool())); });
     reg("setDoubleForKeyVX", "(Ljava/lang/String;D)I",
-        [&s](const HostArgs& a) { return resultCode(s.setDouble(a[0].asString(), a[1].asDouble())); });
+        [this, &s](const HostArgs& a) { return resultCode(stored(s.setDouble(a[0].asString(), a[1].asDouble()))); });
     reg("getDoubleForKeyVX", "(Ljava/lang/String;D)D",
         [&s](const HostArgs& a) { return HostValue(s.getDouble(a[0].asString(), a[1].asDouble())); });
-    reg("clearAllKeyVX", "()I", [&s](const HostArgs&) { return resultCode(s.clearAll()); });
+    reg("clearAllKeyVX", "()I", [this, &s](const HostArgs&) { return resultCode(stored(s.clearAll())); });
+    reg("beginTransactionVX", "()I", [&s](const HostArgs&) { return resultCode(s.begin()); });
+    reg("commitTransactionVX", "()I", [this, &s](const HostArgs&) { return resultCode(stored(s.commit())); });
+    reg("rollbackTransactionVX", "()I", [&s](const HostArgs&) {
+        s.rollback();
+        return resultCode(true);
+    });
+    reg("getStoreStateVX", "()I",
+        [this](const HostArgs&) { return HostValue(static_cast<int32_t>(storeState())); });
+    reg("getStoreAsidePathVX", "()Ljava/lang/String;",
+        [&s](const HostArgs&) { return HostValue(s.asidePath()); });
+    reg("setStoreAsideVX", "()I", [&s](const HostArgs&) { return resultCode(s.setAside()); });
     reg("getChaNo", "()I", [this](const HostArgs&) { return HostValue(channelNumber()); });
     reg("getPhoneInfo", "()Ljava/lang/String;",
         [this](const HostArgs&) { return HostValue(deviceDescription()); });

@@ -1,6 +1,7 @@
 // The desktop side of the host class the game calls through the host bridge:
 // the settings store, channel number, device description, serial number,
-// opening a web page and sharing a text.
+// opening a web page and sharing a text. One host holds a preference folder
+// at a time, through a lock file beside the store.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ public:
 
     struct Options {
         std::string prefsDir;        // settings.db and the serial number live here
+        bool readOnly = false;       // reads the store and changes nothing in the folder
         std::string programVersion;  // shown in the device description
         int32_t defaultChannel = 1;  // when kChannelKey is not set
         // Opens a checked http(s) address; empty runs xdg-open. Returns false on failure.
@@ -44,6 +46,11 @@ public:
     void registerMethods();
 
     SettingsStore& settings() { return *settings_; }
+    // What the game learns of its store at the start (getStoreStateVX).
+    enum class StoreState { Ready = 0, WasEmpty = 1, Damaged = 2, Unwritable = 3, InUse = 4 };
+    StoreState storeState() const;
+    // False when another copy of the game holds the preference folder.
+    bool holdsFolder() const { return lockFd_ >= 0; }
     int32_t channelNumber();
     // "<system> <release> <machine> Ostrevale/<version>", without "^".
     std::string deviceDescription() const;
@@ -65,11 +72,19 @@ public:
     static bool isWebAddress(std::string_view url);
 
 private:
-    std::string loadOrMakeSerial() const;
+    std::string loadOrMakeSerial();
+    // Passes a store result through, keeping the serial number once the
+    // folder holds a save.
+    bool stored(bool ok);
+    bool lockFolder();
 
     Options options_;
     std::unique_ptr<SettingsStore> settings_;
     std::string serial_;
+    bool serialUnsaved_ = false;
+    // The lock file beside the store, held while this host lives.
+    std::string lockPath_;
+    int lockFd_ = -1;
     // Name and signature of each method this host put on the bridge.
     std::vector<std::pair<std::string, std::string>> registered_;
     int32_t report_ = kReportNone;

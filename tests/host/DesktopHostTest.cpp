@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -155,15 +156,22 @@ TEST_F(DesktopHostTest, DeviceFactsChannelAndAPersistentSerial) {
         EXPECT_EQ(info.find('^'), std::string::npos);
 
         EXPECT_EQ(HostBridge::callStaticIntMethod(kClass, "getChaNo", "()I"), 1);
-        host.settings().setInt(DesktopHost::kChannelKey, 7);
+        // The serial is kept once the game has stored something.
+        EXPECT_FALSE(fs::exists(dir / "device-serial"));
+        HostBridge::callStaticIntMethod(kClass, "setIntegerForKeyVX", "(Ljava/lang/String;I)I",
+                                        {engine::HostValue(std::string(DesktopHost::kChannelKey)),
+                                         engine::HostValue(int32_t{7})});
+        EXPECT_TRUE(fs::exists(dir / "device-serial"));
         EXPECT_EQ(HostBridge::callStaticIntMethod(kClass, "getChaNo", "()I"), 7);
     }
     // The same folder keeps the serial, even after the game clears its settings.
     DesktopHost again(options(dir));
     again.settings().clearAll();
     EXPECT_EQ(again.serialNumber(), serial);
-    DesktopHost elsewhere(options(dir / "other"));
-    EXPECT_NE(elsewhere.serialNumber(), serial);
+    {
+        DesktopHost elsewhere(options(dir / "other"));
+        EXPECT_NE(elsewhere.serialNumber(), serial);
+    }
 
     // A damaged serial file is replaced by a new serial.
     std::ofstream(dir / "other" / "device-serial", std::ios::trunc) << "short";
@@ -252,6 +260,25 @@ TEST_F(DesktopHostTest, TheLauncherPassesTheAddressAsOneWordWithoutAShell) {
 
     EXPECT_FALSE(host::launchDetached((dir / "no-such-program").string(), "x"));
     EXPECT_FALSE(host::launchDetached("ov-no-such-program-on-path", "x"));
+}
+
+TEST_F(DesktopHostTest, ASecondCopyOnTheSameFolderIsRefused) {
+    auto first = std::make_unique<DesktopHost>(options(dir));
+    ASSERT_TRUE(first->holdsFolder());
+    EXPECT_EQ(first->storeState(), DesktopHost::StoreState::Ready);
+    ASSERT_TRUE(first->settings().setInt("k", 1));
+    {
+        DesktopHost second(options(dir));
+        EXPECT_FALSE(second.holdsFolder());
+        EXPECT_EQ(second.storeState(), DesktopHost::StoreState::InUse);
+        EXPECT_FALSE(second.settings().setInt("k", 2));
+        EXPECT_EQ(second.settings().getInt("k", -1), -1) << "the second copy reads nothing either";
+    }
+    first.reset();
+    EXPECT_FALSE(fs::exists(dir / "settings.db.lock")) << "the lock file goes with its holder";
+    DesktopHost later(options(dir));
+    EXPECT_TRUE(later.holdsFolder());
+    EXPECT_EQ(later.settings().getInt("k"), 1);
 }
 
 }  // namespace

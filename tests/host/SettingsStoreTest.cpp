@@ -1,5 +1,6 @@
 // The SQLite settings store: typed round trips, keys and texts of any bytes,
-// writes that survive a killed process, and bad files set aside, not lost.
+// writes that survive a killed process, transactions, writes kept while a
+// lock holds, and files that are not ours left alone until set aside.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +15,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "host/desktop/SettingsStore.h"
@@ -60,8 +63,7 @@ TEST_F(SettingsStoreTest, EveryTypeRoundTripsAcrossReopening) {
         EXPECT_TRUE(store.setString("replaced", "now a text"));
     }
     SettingsStore store(file);
-    EXPECT_FALSE(store.inMemory());
-    EXPECT_TRUE(store.setAsidePath().empty());
+    EXPECT_EQ(store.state(), SettingsStore::State::Ready);
     EXPECT_EQ(store.getInt("min", 5), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(store.getInt("max", 5), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(store.getString("text", "fallback"), "VX_LINE_FIX value");
@@ -183,8 +185,7 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoCommittedKey) {
     ASSERT_GE(last, 2000);
 
     SettingsStore store(file);
-    EXPECT_TRUE(store.setAsidePath().empty()) << "the file must still be readable";
-    EXPECT_FALSE(store.inMemory());
+    EXPECT_EQ(store.state(), SettingsStore::State::Ready) << "the file must still be readable";
     EXPECT_GE(store.getInt("count"), last + 1);
     for (int i = 0; i <= last; ++i) {
         const std::string expected = "record-" + std::to_string(i) + std::string(200, 'x');
@@ -192,7 +193,24 @@ TEST_F(SettingsStoreTest, AProcessKilledWhileWritingLosesNoCommittedKey) {
     }
 }
 
-TEST_F(SettingsStoreTest, ABadFileIsSetAsideAndAFreshStoreWorks) {
+// Every file in the folder with its bytes: what "left as it was" compares.
+std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        files[entry.path().lexically_relative(dir).string()] =
+            entry.is_regular_file() ? readFile(entry.path()) : std::string("<dir>");
+    }
+    return files;
+}
+
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(SettingsStoreTest, FilesThatAreNotOurStoreAreLeftAloneUntilSetAside) {
     auto garbage = [](const std::string& path) {
         std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
     };
@@ -203,45 +221,228 @@ TEST_F(SettingsStoreTest, ABadFileIsSetAsideAndAFreshStoreWorks) {
         }
         fs::resize_file(path, 2 * 4096 + 100);  // cuts through the third page
     };
-    auto foreign = [](const std::string& path) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE settings (name TEXT, other TEXT)", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+    auto otherTable = [](const std::string& path) {
+        runSql(path, "CREATE TABLE settings (name TEXT, other TEXT)");
+    };
+    auto otherProgram = [](const std::string& path) {
+        runSql(path, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x')");
+    };
+    auto textKeys = [](const std::string& path) {
+        runSql(path,
+               "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+               "INSERT INTO settings VALUES ('isHaveSaveFileXml', 3, 1)");
+    };
+    auto otherStamp = [](const std::string& path) {
+        { SettingsStore ours(path); }
+        runSql(path, "PRAGMA application_id=1234");
+    };
+    auto folder = [](const std::string& path) { fs::create_directories(fs::path(path) / "inside"); };
+    auto strayJournal = [](const std::string& path) {
+        // Another database's journal where no store is.
+        std::ofstream(path + "-wal", std::ios::binary) << std::string(64, '\x01');
     };
     struct Case {
         const char* what;
         std::function<void(const std::string&)> make;
     };
-    const Case cases[] = {
-        {"garbage", garbage}, {"truncated", truncated}, {"another program's file", foreign}};
+    const Case cases[] = {{"garbage", garbage},
+                          {"truncated", truncated},
+                          {"a table of another layout", otherTable},
+                          {"another program's database", otherProgram},
+                          {"text keys", textKeys},
+                          {"another application's stamp", otherStamp},
+                          {"a folder", folder},
+                          {"a stray journal", strayJournal}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = (dir / (std::string(c.what) + ".db")).string();
+        const fs::path folderPath = dir / c.what;
+        fs::create_directories(folderPath);
+        const std::string path = (folderPath / "settings.db").string();
         c.make(path);
-        const std::string before = readFile(path);
+        const auto before = folderBytes(folderPath);
 
         {
             SettingsStore store(path);
-            ASSERT_FALSE(store.setAsidePath().empty());
-            EXPECT_FALSE(store.inMemory());
-            EXPECT_TRUE(readFile(store.setAsidePath()) == before) << "the bad file is kept as it was";
-            EXPECT_NE(store.setAsidePath().find(".corrupt-"), std::string::npos);
+            EXPECT_EQ(store.state(), SettingsStore::State::Damaged);
+            EXPECT_FALSE(store.setInt("adopted", 1));
+            EXPECT_EQ(store.getInt("adopted", -1), -1);
+        }
+        EXPECT_EQ(folderBytes(folderPath), before) << "opening and closing changes nothing";
+
+        std::string aside;
+        {
+            SettingsStore store(path);
+            aside = store.asidePath();
+            EXPECT_NE(aside.find(".corrupt-"), std::string::npos);
+            ASSERT_TRUE(store.setAside());
+            EXPECT_EQ(store.state(), SettingsStore::State::Ready);
             EXPECT_TRUE(store.setInt("fresh", 1));
         }
+        for (const auto& [name, bytes] : before) {
+            const std::string moved = (folderPath / name).string();
+            if (moved.starts_with(path)) {
+                EXPECT_EQ(folderBytes(folderPath).at(fs::path(aside + moved.substr(path.size()))
+                                                         .lexically_relative(folderPath)
+                                                         .string()),
+                          bytes)
+                    << name << " is kept as it was";
+            }
+        }
         SettingsStore again(path);
-        EXPECT_TRUE(again.setAsidePath().empty());
+        EXPECT_EQ(again.state(), SettingsStore::State::Ready);
         EXPECT_EQ(again.getInt("fresh"), 1);
+        EXPECT_FALSE(again.typeOf("isHaveSaveFileXml").has_value());
     }
 }
 
-TEST_F(SettingsStoreTest, AStoreThatCannotBeMadeLivesInMemory) {
+TEST_F(SettingsStoreTest, AnotherDatabasesJournalIsNotReplayedIntoTheStore) {
+    {
+        SettingsStore ours(file);
+        ASSERT_TRUE(ours.setString("VXRD1", "general"));
+    }
+    // A WAL database of another program, its journal taken while it is open.
+    const std::string other = (dir / "other.db").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                           "INSERT INTO notes VALUES (1, 'intruder')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    fs::copy_file(other + "-wal", file + "-wal");
+    sqlite3_close(db);
+
+    const auto before = folderBytes(dir);
+    SettingsStore store(file);
+    EXPECT_EQ(store.state(), SettingsStore::State::Damaged);
+    EXPECT_EQ(folderBytes(dir), before);
+}
+
+TEST_F(SettingsStoreTest, ANewStoreIsStampedAndAnEmptyFileCountsAsNone) {
+    {
+        std::ofstream(file, std::ios::binary);  // 0 bytes
+        SettingsStore store(file);
+        EXPECT_EQ(store.state(), SettingsStore::State::WasEmpty);
+        EXPECT_TRUE(store.setInt("k", 1));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), SettingsStore::kApplicationId);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    SettingsStore again(file);
+    EXPECT_EQ(again.state(), SettingsStore::State::Ready);
+    EXPECT_EQ(again.getInt("k"), 1);
+}
+
+TEST_F(SettingsStoreTest, AStoreOfAnEarlierVersionWithoutStampIsKeptAndStamped) {
+    runSql(file,
+           "PRAGMA journal_mode=WAL;"
+           "CREATE TABLE IF NOT EXISTS settings ( key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+           " value) WITHOUT ROWID;"
+           "INSERT INTO settings VALUES (CAST('VX_ID' AS BLOB), 2, CAST('119-1-x' AS BLOB))");
+    {
+        SettingsStore store(file);
+        ASSERT_EQ(store.state(), SettingsStore::State::Ready);
+        EXPECT_EQ(store.getString("VX_ID"), "119-1-x");
+        EXPECT_TRUE(store.setInt("k", 2));
+    }
+    SettingsStore again(file);
+    EXPECT_EQ(again.state(), SettingsStore::State::Ready);
+    EXPECT_EQ(again.getInt("k"), 2);
+}
+
+TEST_F(SettingsStoreTest, ATransactionReachesTheFileWholeOrNotAtAll) {
+    {
+        SettingsStore store(file);
+        ASSERT_TRUE(store.begin());
+        EXPECT_TRUE(store.setInt("a", 1));
+        ASSERT_TRUE(store.begin());  // nested: only the outermost commit counts
+        EXPECT_TRUE(store.setString("b", "two"));
+        EXPECT_TRUE(store.commit());
+        EXPECT_EQ(store.getString("b"), "two") << "the transaction reads its own writes";
+        {
+            SettingsStore reader(file, SettingsStore::Mode::ReadOnly);
+            EXPECT_FALSE(reader.typeOf("a").has_value()) << "nothing is in the file before the commit";
+        }
+        EXPECT_TRUE(store.commit());
+
+        ASSERT_TRUE(store.begin());
+        store.setInt("a", 10);
+        store.clearAll();
+        store.rollback();
+        EXPECT_EQ(store.getInt("a"), 1);
+    }
+    SettingsStore again(file);
+    EXPECT_EQ(again.getInt("a"), 1);
+    EXPECT_EQ(again.getString("b"), "two");
+}
+
+TEST_F(SettingsStoreTest, WritesRefusedByALockAreKeptAndRetried) {
+    SettingsStore store(file);
+    ASSERT_TRUE(store.setInt("before", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store.setString("agreed", "yes"));
+    EXPECT_FALSE(store.begin());
+    store.setInt("army", 3);
+    EXPECT_FALSE(store.commit());
+    EXPECT_EQ(store.pendingWrites(), 2u);
+    EXPECT_EQ(store.getString("agreed"), "yes") << "the game sees what it wrote";
+    EXPECT_EQ(store.getInt("army"), 3);
+    EXPECT_FALSE(store.retryPending());
+
+    {
+        SettingsStore second(file);
+        EXPECT_EQ(second.state(), SettingsStore::State::Unwritable) << "a held store cannot be opened for writing";
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store.retryPending());
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    SettingsStore reader(file, SettingsStore::Mode::ReadOnly);
+    EXPECT_EQ(reader.getString("agreed"), "yes");
+    EXPECT_EQ(reader.getInt("army"), 3);
+}
+
+TEST_F(SettingsStoreTest, ReadingOnlyChangesNothingInTheFolder) {
+    // The game still running: its journal holds the last write.
+    auto running = std::make_unique<SettingsStore>(file);
+    ASSERT_TRUE(running->setString("VX_LINE_FIX", "army"));
+    const auto before = folderBytes(dir);
+    {
+        SettingsStore reader(file, SettingsStore::Mode::ReadOnly);
+        EXPECT_EQ(reader.state(), SettingsStore::State::Ready);
+        EXPECT_EQ(reader.getString("VX_LINE_FIX"), "army");
+        EXPECT_FALSE(reader.setString("VX_LINE_FIX", "changed"));
+    }
+    EXPECT_EQ(folderBytes(dir), before);
+    running.reset();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "damaged";
+    const auto damaged = folderBytes(dir);
+    {
+        SettingsStore reader(file, SettingsStore::Mode::ReadOnly);
+        EXPECT_EQ(reader.state(), SettingsStore::State::Damaged);
+    }
+    EXPECT_EQ(folderBytes(dir), damaged);
+    SettingsStore none((dir / "none.db").string(), SettingsStore::Mode::ReadOnly);
+    EXPECT_EQ(none.state(), SettingsStore::State::Missing);
+    EXPECT_FALSE(fs::exists(dir / "none.db"));
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeMadeIsUnwritableNotInMemory) {
     // A file where the folder should be: nothing can be created below it.
     std::ofstream(dir / "blocker") << "x";
     SettingsStore store((dir / "blocker" / "settings.db").string());
-    EXPECT_TRUE(store.inMemory());
-    EXPECT_TRUE(store.setString("k", "v"));
-    EXPECT_EQ(store.getString("k"), "v");
+    EXPECT_EQ(store.state(), SettingsStore::State::Unwritable);
+    EXPECT_FALSE(store.setString("k", "v"));
+    EXPECT_EQ(store.getString("k"), "");
     EXPECT_EQ(readFile(dir / "blocker"), "x");
 }
 

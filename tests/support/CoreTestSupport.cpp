@@ -41,6 +41,7 @@ FakeHost::FakeHost() {
     auto setter = [this](const char* name, const std::string& signature) {
         HostBridge::registerStaticMethod(kClass, name, signature, [this, name](const HostArgs& a) {
             calls.push_back(name);
+            if (refuseWrites) return HostValue(int32_t{0});
             store[a[0].asString()] = a[1];
             return HostValue(int32_t{1});
         });
@@ -62,7 +63,49 @@ FakeHost::FakeHost() {
     getter("getDoubleForKeyVX", sig(s + "D", "D"));
     HostBridge::registerStaticMethod(kClass, "clearAllKeyVX", "()I", [this](const HostArgs&) {
         calls.push_back("clearAllKeyVX");
+        if (refuseWrites) return HostValue(int32_t{0});
         store.clear();
+        return HostValue(int32_t{1});
+    });
+    HostBridge::registerStaticMethod(kClass, "beginTransactionVX", "()I", [this](const HostArgs&) {
+        calls.push_back("beginTransactionVX");
+        if (transactionDepth++ == 0) {
+            transactionStart = store;
+            transactionDropped = false;
+        }
+        return HostValue(int32_t{1});
+    });
+    HostBridge::registerStaticMethod(kClass, "commitTransactionVX", "()I", [this](const HostArgs&) {
+        calls.push_back("commitTransactionVX");
+        if (transactionDepth == 0) return HostValue(int32_t{0});
+        if (--transactionDepth > 0) return HostValue(int32_t{transactionDropped ? 0 : 1});
+        if (transactionDropped || refuseWrites) {
+            store = transactionStart;
+            return HostValue(int32_t{0});
+        }
+        return HostValue(int32_t{1});
+    });
+    HostBridge::registerStaticMethod(kClass, "rollbackTransactionVX", "()I", [this](const HostArgs&) {
+        calls.push_back("rollbackTransactionVX");
+        if (transactionDepth == 0) return HostValue(int32_t{0});
+        transactionDropped = true;
+        if (--transactionDepth == 0) store = transactionStart;
+        return HostValue(int32_t{1});
+    });
+    HostBridge::registerStaticMethod(kClass, "getStoreStateVX", "()I", [this](const HostArgs&) {
+        calls.push_back("getStoreStateVX");
+        return HostValue(storeState);
+    });
+    HostBridge::registerStaticMethod(kClass, "getStoreAsidePathVX", sig("", s), [this](const HostArgs&) {
+        calls.push_back("getStoreAsidePathVX");
+        return HostValue(asidePath);
+    });
+    HostBridge::registerStaticMethod(kClass, "setStoreAsideVX", "()I", [this](const HostArgs&) {
+        calls.push_back("setStoreAsideVX");
+        ++setAsideCalls;
+        if (storeState != 2) return HostValue(int32_t{0});
+        store.clear();
+        storeState = 0;
         return HostValue(int32_t{1});
     });
     HostBridge::registerStaticMethod(kClass, "getChaNo", "()I", [this](const HostArgs&) {

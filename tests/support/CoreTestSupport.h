@@ -24,6 +24,16 @@ public:
     FakeHost& operator=(const FakeHost&) = delete;
 
     std::map<std::string, engine::HostValue> store;
+    // Settings writes answer 0 and change nothing while set.
+    bool refuseWrites = false;
+    // What the store reports at the start, and where a damaged one goes.
+    int32_t storeState = 0;
+    std::string asidePath = "/prefs/settings.db.corrupt-1";
+    int setAsideCalls = 0;
+    // The store as it was when the outermost transaction began; depth 0: none.
+    std::map<std::string, engine::HostValue> transactionStart;
+    int transactionDepth = 0;
+    bool transactionDropped = false;
     int32_t channel = 7;
     std::string phone = "Desk Phone 2";
     std::string serial = "SN-0042";

@@ -18,6 +18,7 @@
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/scenes/Navigation.h"
+#include "game/core/VxSaveBatch.h"
 #include "game/scenes/start/VxVersionCheck.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
@@ -48,6 +49,13 @@ constexpr int kLeaveText = 1221;
 constexpr int kStayText = 1220;
 // The start message's one button, tag 0; its closing is what counts.
 constexpr std::array<DialogAnswer, 1> kStartMsgAnswers{{{50, 0}}};
+constexpr int kLostArmyText = 1260;
+constexpr int kInUseText = 1261;
+constexpr int kUnwritableText = 1262;
+constexpr int kDamagedStoreText = 1263;
+constexpr int kNewArmyText = 1264;
+constexpr int kQuitText = 1265;
+constexpr int kEmptyStoreText = 1266;
 
 constexpr int kNotice1 = -1;
 constexpr int kNotice2 = -2;
@@ -71,6 +79,7 @@ void StartScene::resetFields() {
     notice1_.clear();
     notice2_.clear();
     startState_ = kStateNone;
+    saveNote_ = 0;
     checksStarted_ = false;
     exitOpen_ = false;
     startMsgOpen_ = false;
@@ -145,22 +154,88 @@ void StartScene::onEnterTransitionDidFinish() {
 
 void StartScene::runStartChecks() {
     if (!VxFunc::checkFileSystemVX()) {
-        stopLoading();
-        startState_ = kStateBadData;
-        showStartMsg(kBadDataText);
+        stopStart(kStateBadData, kBadDataText);
         return;
     }
+    // The store comes before anything that reads or writes the save.
+    switch (VxFunc::getStoreState()) {
+        case VxFunc::kStoreInUse:
+            stopStart(kStateInUse, kInUseText);
+            return;
+        case VxFunc::kStoreUnwritable:
+            stopStart(kStateUnwritable, kUnwritableText);
+            return;
+        case VxFunc::kStoreDamaged:
+            askAboutDamagedStore();
+            return;
+        case VxFunc::kStoreWasEmpty:
+            saveNote_ = kEmptyStoreText;
+            break;
+        default:
+            break;
+    }
+    loadSave();
+}
+
+void StartScene::loadSave() {
+    VxSaveBatch batch;
     const int saveExisted = chkSaveFileOnStart();
     if (saveExisted < 0) return;
     // Before anything is written: data of a newer client stay as they are.
     if (saveExisted == 1 && VxFunc::chkDownGrade()) {
-        stopLoading();
-        startState_ = kStateNewerData;
-        showStartMsg(kNewerDataText);
+        stopStart(kStateNewerData, kNewerDataText);
         return;
     }
     VxFunc::chkVxIDPassEmail();
+    if (!batch.commit()) {
+        stopStart(kStateUnwritable, kUnwritableText);
+        return;
+    }
+    if (saveNote_ != 0) {
+        startState_ = kStateSaveNote;
+        showStartMsg(saveNote_);
+        return;
+    }
     getHttpInfo();
+}
+
+void StartScene::askAboutDamagedStore() {
+    stopLoading();
+    startState_ = kStateDamagedStore;
+    static constexpr std::array<DialogAnswer, 2> kAnswers{{{kNewArmyText, kNewArmyTag}, {kQuitText, kQuitTag}}};
+    PopMsgLayer* dialog = VxDialogs::message(
+        VxFunc::formatEnv(kDamagedStoreText, VxFunc::getStoreAsidePath()), kAnswers,
+        [this](engine::Node* node) { onDamagedStoreAnswer(node); }, DialogLook{VxDialogs::kRed, true, 20, 0},
+        PopMsgLayer::kUseCallback);
+    if (!dialog) return;
+    startMsgOpen_ = true;
+    VxDialogs::show(this, dialog);
+}
+
+void StartScene::onDamagedStoreAnswer(engine::Node* node) {
+    if (!node || startState_ != kStateDamagedStore) return;
+    startMsgOpen_ = false;
+    // A new army only when asked for; the Back key quits like the button.
+    if (node->getTag() != kNewArmyTag) {
+        engine::Director::getInstance()->end();
+        return;
+    }
+    startState_ = kStateNone;
+    if (!VxFunc::setStoreAside()) {
+        stopStart(kStateUnwritable, kUnwritableText);
+        return;
+    }
+    if (loading_) {
+        loading_->setVisible(true);
+        loading_->runAction(engine::RepeatForever::create(engine::Blink::create(3, 2)));
+    }
+    loadSave();
+}
+
+void StartScene::stopStart(int state, int text) {
+    stopLoading();
+    startState_ = state;
+    showStartMsg(text);
 }
 
 int StartScene::chkSaveFileOnStart() {
@@ -172,9 +247,13 @@ int StartScene::chkSaveFileOnStart() {
         VxFunc::setGInt(GInt::InfoNoticeCount, VxFunc::getIntegerForKey("VxKorro_OnlineTipsShowed"));
         VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey(kPolicyKey));
         VxFunc::setGInt(GInt::DisplaySpeed, VxFunc::getIntegerForKey("VX_DISPLAY_SPEED"));
-        return readSaveData() ? 1 : -1;
+        if (VxFunc::hasAnyRoleRecord()) return readSaveData() ? 1 : -1;
+        // The flag without a single general: said so, and a new army made.
+        VxFunc::recreateLostArmy(kFirstRoleRow);
+        saveNote_ = kLostArmyText;
+    } else {
+        VxFunc::createNewSaveFile(kFirstRoleRow);
     }
-    VxFunc::createNewSaveFile(kFirstRoleRow);
     VxFunc::resetCaningValue();
     VxFunc::setIntegerForKey(kVersionKey, VxFunc::getVerNo());
     VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey(kPolicyKey));
@@ -183,9 +262,7 @@ int StartScene::chkSaveFileOnStart() {
 
 bool StartScene::readSaveData() {
     if (VxFunc::readAllSaveData() == 0) return true;
-    stopLoading();
-    startState_ = kStateBadSave;
-    showStartMsg(kBadSaveText);
+    stopStart(kStateBadSave, kBadSaveText);
     return false;
 }
 
@@ -250,6 +327,11 @@ void StartScene::onStartMsgClosed(engine::Node* node) {
     startMsgOpen_ = false;
     if (startState_ > 10) {
         engine::Director::getInstance()->end();
+        return;
+    }
+    if (startState_ == kStateSaveNote) {
+        startState_ = kStateNone;
+        getHttpInfo();
         return;
     }
     if (startState_ == kStateUpdate || startState_ == kStateNotice) startState_ = kStateNone;

@@ -24,10 +24,17 @@ public:
     static constexpr int kStateNone = 0;
     static constexpr int kStateUpdate = 2;       // optional update announced
     static constexpr int kStateNotice = 3;       // the server's notice
+    static constexpr int kStateSaveNote = 4;     // what became of the save; the start goes on
     static constexpr int kStateBadData = 11;     // the data files failed their check
     static constexpr int kStateMustUpdate = 12;  // mandatory update
     static constexpr int kStateNewerData = 13;   // saved by a newer client
     static constexpr int kStateBadSave = 14;     // the save cannot be read
+    static constexpr int kStateInUse = 15;       // another copy of the game holds the save
+    static constexpr int kStateUnwritable = 16;  // the save cannot be written
+    static constexpr int kStateDamagedStore = 17;  // the question: a new army, or quit
+    // The buttons of the question about a damaged store.
+    static constexpr int kNewArmyTag = 1;
+    static constexpr int kQuitTag = 0;
 
     static constexpr int kStartTag = 101;
     static constexpr int kPolicyTag = 102;
@@ -60,6 +67,13 @@ private:
 
     // The checks, run on the first frame the title is on screen.
     void runStartChecks();
+    // Loads or makes the save in one transaction and goes on to the version
+    // check; a start that stops here has written nothing.
+    void loadSave();
+    void askAboutDamagedStore();
+    void onDamagedStoreAnswer(engine::Node* node);
+    // Stops the start with a message; closing it ends the application.
+    void stopStart(int state, int text);
     // 1 when a save existed and was read, 0 when a new one was made, -1 when
     // the existing save cannot be read (the start stops there).
     int chkSaveFileOnStart();
@@ -86,4 +100,5 @@ private:
     bool checksStarted_ = false;
     bool exitOpen_ = false;      // the exit question is on screen
     bool startMsgOpen_ = false;  // a start message is on screen
+    int saveNote_ = 0;           // a text on what became of the save, shown before the version check
 };
