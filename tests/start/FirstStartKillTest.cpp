@@ -17,7 +17,7 @@
 #include "game/scenes/start/StartScene.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/SettingsStore.h"
-#include "start/StartTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace starttest {
 namespace {
