@@ -7,6 +7,9 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 
 #include "game/data/VxEnv.h"
@@ -77,6 +80,16 @@ protected:
         return text + "_";
     }
 
+    // The names and bytes of the preference folder's files.
+    std::map<std::string, std::string> folder() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(prefs())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return files;
+    }
+
     fs::path dir;
 };
 
@@ -119,6 +132,16 @@ TEST_F(SaveTool, RefusesFoldersWithoutASaveAndWrongUsage) {
     { host::SettingsStore store((fs::path(prefs()) / "settings.db").string()); }
     EXPECT_EQ(tool({"save", "export", "--prefs", prefs()}).exitCode, 1) << "a store without a save";
     EXPECT_EQ(tool({"save", "export"}).exitCode, 2);
+
+    // A damaged store is neither set aside nor replaced by an export.
+    std::ofstream(fs::path(prefs()) / "settings.db", std::ios::binary | std::ios::trunc) << "not a store";
+    fs::remove(fs::path(prefs()) / "device-serial");
+    const auto before = folder();
+    const ToolRun damaged = tool({"save", "export", "--prefs", prefs()});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(tool({"save", "import", "--prefs", prefs(), envText(1), role(1)}).exitCode, 1);
+    EXPECT_EQ(folder(), before) << "an import does not write over a store that is not a save";
     EXPECT_EQ(tool({"save", "import", "--prefs", prefs(), envText(1)}).exitCode, 2);
     EXPECT_EQ(tool({"save", "copy", "--prefs", prefs()}).exitCode, 2);
 }

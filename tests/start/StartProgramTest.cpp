@@ -6,9 +6,14 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "host/desktop/DesktopHost.h"
 #include "host/desktop/SettingsStore.h"
 #include "support/StartTestSupport.h"
 
@@ -38,7 +43,7 @@ protected:
 
     // A setting as the program left it; nullopt when it is not there.
     std::optional<std::string> setting(const std::string& key) {
-        host::SettingsStore store((dir_ / "prefs" / "settings.db").string());
+        host::SettingsStore store((dir_ / "prefs" / "settings.db").string(), host::SettingsStore::Mode::ReadOnly);
         const auto type = store.typeOf(key);
         if (!type) return std::nullopt;
         if (*type == host::SettingsStore::Type::String) return store.getString(key);
@@ -51,6 +56,21 @@ protected:
             run("frames 3\nwait-idle 600\nframes 2\nexpect-scene 10\nexpect-setting VX_MAX_VERSION_NO 119\n");
         ASSERT_EQ(first.status, 0) << first.output;
         ASSERT_TRUE(setting("VX_LINE_FIX").has_value());
+    }
+
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every file of the preference folder (but the driver's script) with a
+    // digest of its bytes.
+    std::map<std::string, size_t> folderBytes() const {
+        std::map<std::string, size_t> files;
+        for (const auto& entry : fs::directory_iterator(dir_ / "prefs")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "script.txt") files[name] = std::hash<std::string>{}(readFile(entry.path()));
+        }
+        return files;
     }
 
     fs::path dir_;
@@ -95,6 +115,7 @@ TEST_F(StartProgramTest, AnUnreadableSaveStopsAndIsNotWrittenOver) {
     const auto roles = std::array{setting("VXRD1"), setting("VXRD2"), setting("VXRD3")};
     const ProgramRun damage = run("set-setting VX_LINE_FIX garbage\n");
     ASSERT_EQ(damage.status, 0) << damage.output;
+    const auto before = folderBytes();
 
     const ProgramRun unreadable = run(R"(frames 3
 expect-text The saved data cannot be read.
@@ -103,8 +124,54 @@ tap 0
 expect-setting VX_LINE_FIX garbage
 )");
     EXPECT_EQ(unreadable.status, 0) << unreadable.output;
+    EXPECT_EQ(folderBytes(), before) << "not a byte is written after the start stopped";
     EXPECT_EQ(setting("VX_LINE_FIX"), "garbage");
     EXPECT_EQ((std::array{setting("VXRD1"), setting("VXRD2"), setting("VXRD3")}), roles);
+}
+
+TEST_F(StartProgramTest, ADamagedStoreIsAskedAboutAndQuittingLeavesTheFolderAsItWas) {
+    const fs::path prefs = dir_ / "prefs";
+    std::ofstream(prefs / "settings.db", std::ios::binary) << std::string(3000, 'z');
+    const auto before = folderBytes();
+    const ProgramRun quit = run(R"(frames 3
+expect-text The saved data cannot be read.
+expect-text settings.db.corrupt-
+frames 40
+tap 0
+)");
+    EXPECT_EQ(quit.status, 0) << quit.output;
+    EXPECT_EQ(folderBytes(), before);
+
+    const ProgramRun fresh = run(R"(frames 3
+frames 40
+tap 1
+wait-idle 600
+frames 2
+expect-setting VX_MAX_VERSION_NO 119
+)");
+    EXPECT_EQ(fresh.status, 0) << fresh.output;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(prefs)) {
+        if (entry.path().filename().string().starts_with("settings.db.corrupt-")) {
+            ++kept;
+            EXPECT_EQ(readFile(entry.path()), std::string(3000, 'z'));
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(setting("VXRD3").has_value());
+}
+
+TEST_F(StartProgramTest, ASecondCopyOnTheSameFolderIsRefused) {
+    firstStart();
+    host::DesktopHost::Options options;
+    options.prefsDir = (dir_ / "prefs").string();
+    const host::DesktopHost holder(options);
+    const ProgramRun second = run(R"(frames 3
+expect-text Ostrevale is already running with this save.
+frames 40
+tap 0
+)");
+    EXPECT_EQ(second.status, 0) << second.output;
 }
 
 }  // namespace

@@ -335,6 +335,94 @@ TEST_F(StartSceneTest, AnUnreadableSaveStopsTheStartAndIsNeverWrittenOver) {
     }
 }
 
+TEST_F(StartSceneTest, AStoreThatCannotBeUsedStopsTheStartBeforeAnyWrite) {
+    struct Case {
+        int32_t storeState;
+        int state;
+        int text;
+    };
+    const Case cases[] = {{VxFunc::kStoreInUse, StartScene::kStateInUse, 1261},
+                          {VxFunc::kStoreUnwritable, StartScene::kStateUnwritable, 1262}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        host.store.clear();
+        host.storeState = c.storeState;
+        StartScene* title = restart();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getStartState(), c.state);
+        EXPECT_EQ(dialogText(), VxFunc::replaceChar(VxFunc::getDataEnv(c.text), '^', '\n'));
+        EXPECT_TRUE(memory->sent().empty());
+        EXPECT_TRUE(G_aRoleData.empty()) << "no army in memory stands in for the save";
+        closeMessage();
+        EXPECT_TRUE(ended());
+        EXPECT_TRUE(host.store.empty());
+    }
+}
+
+TEST_F(StartSceneTest, ADamagedStoreIsNamedFirstAndQuittingLeavesItAlone) {
+    host.storeState = VxFunc::kStoreDamaged;
+    StartScene* title = startTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getStartState(), StartScene::kStateDamagedStore);
+    EXPECT_NE(dialogText().find(host.asidePath), std::string::npos) << dialogText();
+    EXPECT_TRUE(memory->sent().empty());
+    frames(40);
+    ASSERT_TRUE(tap(StartScene::kQuitTag));
+    frames(1);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(host.setAsideCalls, 0);
+    EXPECT_TRUE(host.store.empty());
+
+    // Asked again, the player takes a new army: the file goes aside first.
+    host.storeState = VxFunc::kStoreDamaged;
+    title = restart();
+    ASSERT_NE(title, nullptr);
+    frames(40);
+    ASSERT_TRUE(tap(StartScene::kNewArmyTag));
+    frames(2);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(host.setAsideCalls, 1);
+    EXPECT_EQ(G_aRoleData.size(), 3u);
+    EXPECT_TRUE(host.store.at("isHaveSaveFileXml").asBool());
+    ASSERT_EQ(memory->sent().size(), 1u) << "the start goes on to the version check";
+}
+
+TEST_F(StartSceneTest, ASaveWithoutAnyGeneralIsReportedAndRemade) {
+    struct Case {
+        const char* what;
+        int text;
+    };
+    const Case cases[] = {{"the flag without its records", 1260}, {"an empty file", 1266}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.store.clear();
+        host.storeState = VxFunc::kStoreReady;
+        if (c.text == 1260) {
+            makeSavedArmy();
+            VxFunc::readAllSaveData();
+            koVxEvn.setStringForKey("ARMY_NAME", "Wei");
+            koVxEvn.saveEnvData();
+            for (const char* key : {"VXRD1", "VXRD2", "VXRD3"}) host.store.erase(key);
+        } else {
+            host.storeState = VxFunc::kStoreWasEmpty;
+        }
+        StartScene* title = restart();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getStartState(), StartScene::kStateSaveNote);
+        EXPECT_EQ(dialogText(), VxFunc::replaceChar(VxFunc::getDataEnv(c.text), '^', '\n'));
+        ASSERT_EQ(G_aRoleData.size(), 3u);
+        EXPECT_EQ(koVxEvn.getIntegerForKey("VxKorro_PlayerNum"), 3);
+        for (const char* key : {"VXRD1", "VXRD2", "VXRD3"}) EXPECT_TRUE(hasStored(key)) << key;
+        if (c.text == 1260) {
+            EXPECT_EQ(koVxEvn.getStringForKey("ARMY_NAME"), "Wei") << "the account is kept";
+        }
+        EXPECT_TRUE(memory->sent().empty()) << "the note comes first";
+        closeMessage();
+        EXPECT_FALSE(ended());
+        EXPECT_EQ(memory->sent().size(), 1u);
+    }
+}
+
 TEST_F(StartSceneTest, ADamagedDataFileStopsTheStartBeforeAnySave) {
     DamagedPack pack("mg014.vxk");
     ASSERT_FALSE(pack.path().empty());

@@ -38,13 +38,27 @@ bool takePrefsOption(std::vector<std::string>& args, std::string& dir, std::stri
     return true;
 }
 
-std::unique_ptr<host::DesktopHost> openHost(const std::string& dir) {
+std::unique_ptr<host::DesktopHost> openHost(const std::string& dir, bool readOnly) {
     host::DesktopHost::Options options;
     options.prefsDir = dir;
     options.programVersion = "vxtool";
+    options.readOnly = readOnly;
     auto desktop = std::make_unique<host::DesktopHost>(options);
     desktop->registerMethods();
     return desktop;
+}
+
+// Why the store in dir cannot be used, or empty when it can.
+std::string storeProblem(const host::DesktopHost& desktop, const std::string& dir) {
+    using State = host::DesktopHost::StoreState;
+    switch (desktop.storeState()) {
+        case State::Ready:
+        case State::WasEmpty: return {};
+        case State::Damaged: return "the settings store in " + dir + " cannot be read or is not a save; left as it is";
+        case State::Unwritable: return "the settings store in " + dir + " cannot be opened for writing";
+        case State::InUse: return "the game is running on " + dir + "; close it first";
+    }
+    return "the settings store in " + dir + " cannot be used";
 }
 
 // The stored record, or the oldest clients' form read in memory: an export
@@ -66,7 +80,9 @@ bool readRole(int n) {
 int exportSave(const std::string& dir) {
     if (!std::filesystem::exists(std::filesystem::path(dir) / "settings.db"))
         return fail("no settings store in " + dir);
-    const auto desktop = openHost(dir);
+    // Read-only: an export never changes a byte of the folder it reads.
+    const auto desktop = openHost(dir, true);
+    if (const std::string problem = storeProblem(*desktop, dir); !problem.empty()) return fail(problem);
     if (!VxFunc::isHaveSaveFile()) return fail("there is no save in " + dir);
     if (!readEnvironment()) return fail("the save environment in " + dir + " cannot be read");
     const int count = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
@@ -78,7 +94,8 @@ int exportSave(const std::string& dir) {
 }
 
 int importSave(const std::string& dir, const std::string& envText, const std::string& rolesText) {
-    const auto desktop = openHost(dir);
+    const auto desktop = openHost(dir, false);
+    if (const std::string problem = storeProblem(*desktop, dir); !problem.empty()) return fail(problem);
     // The policy agreement is the one setting a restore keeps.
     VxFunc::setGInt(GInt::PolicyAgreed, VxFunc::getIntegerForKey("VX_AGREE_POLICY"));
     if (!VxFunc::recoveryData(envText, rolesText)) {
