@@ -13,6 +13,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Navigation.h"
+#include "game/ui/VxDialogs.h"
 
 AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {
     if (!firstScene_) firstScene_ = [] { return Navigation::create(SceneId::Start); };
@@ -30,6 +31,10 @@ AppDelegate::~AppDelegate() {
     G_aEquDataM.clear();
 }
 
+namespace {
+constexpr int kSaveFailureText = 1267;
+}  // namespace
+
 bool AppDelegate::applicationDidFinishLaunching(std::optional<unsigned> seed) {
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
@@ -39,6 +44,10 @@ bool AppDelegate::applicationDidFinishLaunching(std::optional<unsigned> seed) {
     director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NoBorder);
 
     GameScenes::registerAll();
+    // A write the store refused is kept and retried by the host; the player
+    // hears of it once.
+    VxFunc::setSaveFailureHandler([] { VxDialogs::noticeOnRunningScene(VxFunc::getDataEnv(kSaveFailureText)); });
+
     engine::Scene* scene = firstScene_();
     if (!scene) return false;
     scene->setAnchorPoint({0, 0});

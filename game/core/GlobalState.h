@@ -55,6 +55,8 @@ struct GlobalState {
 
     // initStatic has run.
     bool staticReady = false;
+    // The player has been told that a settings write was refused.
+    bool saveFailureShown = false;
     // Screen positions, fixed by initStatic; a zero visible size means "not yet".
     engine::Rect visibleRect;
     engine::Vec2 winCenter;

@@ -40,6 +40,22 @@ constexpr int kBattleTracks = 6;
 
 const std::string kEmptyText;
 
+// Set once by the composition root; wiring, not game state.
+std::function<void()>& saveFailureHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+// A host setter's result, passed through; a refusal is told to the player once.
+int32_t stored(int32_t result) {
+    GlobalState& g = VxFunc::state();
+    if (result == 0 && !g.saveFailureShown) {
+        g.saveFailureShown = true;
+        if (saveFailureHandler()) saveFailureHandler()();
+    }
+    return result;
+}
+
 std::string host(std::string_view s) {
     return std::string(s);
 }
@@ -134,7 +150,7 @@ int32_t VxFunc::G_plusOreNum(int k, int32_t d) {
 // Settings store.
 
 int32_t VxFunc::setIntegerForKey(std::string_view key, int32_t v) {
-    return HostBridge::callStaticIntMethod(kHostClass, "setIntegerForKeyVX", kSigSetInt, {host(key), v});
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "setIntegerForKeyVX", kSigSetInt, {host(key), v}));
 }
 
 int32_t VxFunc::getIntegerForKey(std::string_view key) {
@@ -142,8 +158,8 @@ int32_t VxFunc::getIntegerForKey(std::string_view key) {
 }
 
 int32_t VxFunc::setStringForKey(std::string_view key, std::string_view s) {
-    return HostBridge::callStaticIntMethod(kHostClass, "setStringForKeyVX", kSigSetString,
-                                           {host(key), host(s)});
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "setStringForKeyVX", kSigSetString,
+                                           {host(key), host(s)}));
 }
 
 std::string VxFunc::getStringForKey(std::string_view key) {
@@ -152,7 +168,7 @@ std::string VxFunc::getStringForKey(std::string_view key) {
 }
 
 int32_t VxFunc::setBoolForKey(std::string_view key, bool b) {
-    return HostBridge::callStaticIntMethod(kHostClass, "setBoolForKeyVX", kSigSetBool, {host(key), b});
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "setBoolForKeyVX", kSigSetBool, {host(key), b}));
 }
 
 bool VxFunc::getBoolForKey(std::string_view key) {
@@ -160,7 +176,7 @@ bool VxFunc::getBoolForKey(std::string_view key) {
 }
 
 int32_t VxFunc::setDoubleForKey(std::string_view key, double d) {
-    return HostBridge::callStaticIntMethod(kHostClass, "setDoubleForKeyVX", kSigSetDouble, {host(key), d});
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "setDoubleForKeyVX", kSigSetDouble, {host(key), d}));
 }
 
 double VxFunc::getDoubleForKey(std::string_view key) {
@@ -169,7 +185,11 @@ double VxFunc::getDoubleForKey(std::string_view key) {
 }
 
 int32_t VxFunc::clearAllKey() {
-    return HostBridge::callStaticIntMethod(kHostClass, "clearAllKeyVX", kSigVoidInt);
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "clearAllKeyVX", kSigVoidInt));
+}
+
+void VxFunc::setSaveFailureHandler(std::function<void()> handler) {
+    saveFailureHandler() = std::move(handler);
 }
 
 bool VxFunc::beginTransaction() {
@@ -177,7 +197,7 @@ bool VxFunc::beginTransaction() {
 }
 
 bool VxFunc::commitTransaction() {
-    return HostBridge::callStaticIntMethod(kHostClass, "commitTransactionVX", kSigVoidInt) != 0;
+    return stored(HostBridge::callStaticIntMethod(kHostClass, "commitTransactionVX", kSigVoidInt)) != 0;
 }
 
 void VxFunc::rollbackTransaction() {

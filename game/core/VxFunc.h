@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,9 @@ public:
     static std::string getStoreAsidePath();
     // Sets a damaged store aside and starts a fresh one; false when it failed.
     static bool setStoreAside();
+    // Called at the first settings write of a run that the store refuses (it
+    // keeps the write and tries again); the composition root tells the player.
+    static void setSaveFailureHandler(std::function<void()> handler);
     // The host persists each write by itself.
     static void flush() {}
     static bool isHaveSaveFile() { return getBoolForKey("isHaveSaveFileXml"); }

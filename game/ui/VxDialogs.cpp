@@ -3,7 +3,9 @@
 
 #include <array>
 
+#include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxSceneLayer.h"
 
@@ -100,4 +102,8 @@ bool VxDialogs::isNoticeOpen(const engine::Node* parent) {
 bool VxDialogs::showHostReport(engine::Node* parent, std::string_view url, std::function<void()> onClose) {
     const std::string text = VxFunc::hostReportText(VxFunc::getHostReport(), url);
     return !text.empty() && showNotice(parent, text, std::move(onClose));
+}
+
+bool VxDialogs::noticeOnRunningScene(const std::string& text) {
+    return showNotice(engine::Director::getInstance()->getRunningScene(), text, {});
 }

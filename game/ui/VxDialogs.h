@@ -82,6 +82,9 @@ public:
 
     // Adds the dialog to the scene's layer at the dialog z-order; false for none.
     static bool show(engine::Node* parent, PopMsgLayer* dialog);
+    // A notice over whatever scene is running (for news that belongs to no
+    // scene, such as a save the store refused); false when none runs.
+    static bool noticeOnRunningScene(const std::string& text);
 
     // A notice that only informs, on the parent under kNoticeTag and never a
     // second one: onClose runs once when it goes, by its button or by Back.

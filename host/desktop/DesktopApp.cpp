@@ -172,6 +172,8 @@ void DesktopApp::runFrame() {
     engine::Director* director = engine::Director::getInstance();
     director->step();
     game::Clock::advance(director->getAnimationInterval());
+    // Settings writes a lock refused are tried again about once a second.
+    if (++frameCount_ % kRetryFrames == 0) host_->settings().retryPending();
 }
 
 bool DesktopApp::saveScreenshot(const std::string& path) {

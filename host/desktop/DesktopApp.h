@@ -60,6 +60,8 @@ private:
     std::unique_ptr<engine::sdl::SdlBackend> window_;
     std::unique_ptr<AppDelegate> app_;
     bool quit_ = false;
+    static constexpr unsigned kRetryFrames = 60;
+    unsigned frameCount_ = 0;
 };
 
 // Folder defaults, public for the tests.

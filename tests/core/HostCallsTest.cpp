@@ -42,6 +42,22 @@ TEST_F(HostCalls, SettingsGoThroughTheNamedMethods) {
     EXPECT_EQ(host.calls.back(), "clearAllKeyVX");
 }
 
+TEST_F(HostCalls, ARefusedWriteIsToldOncePerRun) {
+    int told = 0;
+    VxFunc::setSaveFailureHandler([&told] { ++told; });
+    VxFunc::setIntegerForKey("VX_AGREE_POLICY", 1);
+    EXPECT_EQ(told, 0);
+    host.refuseWrites = true;
+    EXPECT_EQ(VxFunc::setIntegerForKey("VX_AGREE_POLICY", 0), 0);
+    VxFunc::setStringForKey("VX_LINE_FIX", "x");
+    EXPECT_FALSE(VxFunc::commitTransaction());
+    EXPECT_EQ(told, 1);
+    VxFunc::resetForTests();
+    VxFunc::setBoolForKey("VxKorroMusic", false);
+    EXPECT_EQ(told, 2) << "a new run tells again";
+    VxFunc::setSaveFailureHandler(nullptr);
+}
+
 TEST_F(HostCalls, WithoutAHostEveryGetterIsNeutral) {
     engine::HostBridge::unregisterAll();
     VxFunc::setIntegerForKey("k", 5);

@@ -2,6 +2,7 @@
 // starts that must stop (damaged data, newer saved data, an unreadable save)
 // leave the save as it was; the offline game runs from the title on.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <array>
@@ -172,6 +173,28 @@ frames 40
 tap 0
 )");
     EXPECT_EQ(second.status, 0) << second.output;
+}
+
+TEST_F(StartProgramTest, AStoreHeldByAnotherProgramStopsTheStartAndLosesNothing) {
+    firstStart();
+    ASSERT_EQ(run("frames 3\nwait-idle 600\nframes 2\ntap 101\nframes 3\n").status, 0);  // agree to the policy
+    const auto before = folderBytes();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs" / "settings.db").c_str(), &other), SQLITE_OK);
+    for (const char* lock : {"BEGIN IMMEDIATE", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(lock);
+        ASSERT_EQ(sqlite3_exec(other, lock, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        const ProgramRun held = run(R"(frames 3
+expect-text another program is holding them.
+frames 40
+tap 0
+)");
+        EXPECT_EQ(held.status, 0) << held.output;
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(folderBytes(), before);
+    EXPECT_EQ(setting("VX_AGREE_POLICY"), "1");
 }
 
 }  // namespace
