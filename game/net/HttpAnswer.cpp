@@ -18,12 +18,34 @@ bool parseResultCode(const std::string& text, int& code) {
     return ec == std::errc() && stop == end && begin != end;
 }
 
+// Enough of an answer to tell what came; a log line never carries a whole
+// body, nor a byte that a terminal would act on.
+constexpr size_t kLoggedBytes = 300;
+
 std::string_view untilZero(std::string_view text) {
     size_t end = text.find('\0');
     return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
 }  // namespace
+
+std::string HttpAnswer::logExcerpt(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    const std::string_view shown = bytes.substr(0, kLoggedBytes);
+    for (char c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    if (shown.size() < bytes.size()) out += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
 
 const std::string& HttpAnswer::field(size_t k) const {
     static const std::string none;
@@ -42,13 +64,13 @@ HttpAnswer HttpAnswer::decode(const HttpReply& reply, const LogSink& log) {
     say("HTTP Status: " + std::to_string(reply.statusCode) + ", tag = " + tag);
     if (!reply.succeeded) {
         say("response failed");
-        say("error buffer:" + std::string(reply.errorText));
+        say("error buffer:" + logExcerpt(reply.errorText));
         return answer;
     }
 
     // The body is a text: it ends at its first zero byte, as does the decoded line.
     std::string_view body = untilZero(reply.body);
-    say(std::string(body));
+    say(logExcerpt(body));
     std::string line = VxCodec::DecodeForHttp(body);
     answer.fields = FieldSplit::split(untilZero(line), '^');
 

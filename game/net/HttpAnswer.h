@@ -36,5 +36,9 @@ public:
 
     // Logs "<tag> completed", "HTTP Status: <code>, tag = <tag>", then either
     // "response failed" and "error buffer:<text>" or the body, and decodes it.
+    // What is logged of outside bytes goes through logExcerpt.
     static HttpAnswer decode(const HttpReply& reply, const LogSink& log);
+    // The first few hundred bytes, every byte outside printable ASCII (and the
+    // backslash) written as \xNN, and the whole length when cut.
+    static std::string logExcerpt(std::string_view bytes);
 };

@@ -214,13 +214,12 @@ int DesktopApp::run() {
         auto next = clock::now();
         while (!quit_ && !director->hasEnded()) {
             runFrame();
-            if (window_) {
-                // Pace to the frame interval; the backend may also wait for vsync.
-                next += std::chrono::microseconds(static_cast<long>(director->getAnimationInterval() * 1e6));
-                const auto now = clock::now();
-                if (next > now) std::this_thread::sleep_until(next);
-                else next = now;
-            }
+            // Paced to the frame interval, headless too: without a script the
+            // game runs until it ends, at the speed a player would see.
+            next += std::chrono::microseconds(static_cast<long>(director->getAnimationInterval() * 1e6));
+            const auto now = clock::now();
+            if (next > now) std::this_thread::sleep_until(next);
+            else next = now;
         }
     }
 

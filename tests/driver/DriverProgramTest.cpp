@@ -1,11 +1,16 @@
 // The desktop program run headless under driver scripts, as CI and demos use it.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +151,54 @@ TEST_F(DriverProgramTest, AServerAddressThatIsNotHttpIsRefused) {
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.output.find("--server expects an http:// or https:// address"), std::string::npos) << run.output;
     }
+}
+
+// Without a script the program plays until the game ends, paced to the frame
+// interval: once the title waits for the player it must not spin a core.
+TEST_F(DriverProgramTest, WithoutAScriptTheGameRunsPacedUntilItEnds) {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const std::string program = std::string(OSTREVALE_BINARY_DIR) + "/host/desktop/ostrevale";
+    const std::string prefs = (dir_ / "prefs").string();
+    const std::string data = testsupport::packFolder();
+    const std::string server = testsupport::quietServer();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out[1], STDERR_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(out[0]);
+        ::execl(program.c_str(), program.c_str(), "--headless", "--data", data.c_str(), "--prefs", prefs.c_str(),
+                "--server", server.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    // The title is waiting once the version check has failed.
+    std::string seen;
+    char buf[4096];
+    for (ssize_t n; seen.find("chk_ver_vx completed") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        seen.append(buf, static_cast<size_t>(n));
+    ASSERT_NE(seen.find("chk_ver_vx completed"), std::string::npos) << seen;
+    auto cpuTicks = [child] {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int k = 3; k <= 15 && fields >> field; ++k) {
+            if (k == 14 || k == 15) ticks += std::stol(field);  // user and system time
+        }
+        return ticks;
+    };
+    const long before = cpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long used = cpuTicks() - before;
+    EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the game has not ended, so the program goes on";
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(out[0]);
+    // A spinning loop uses the whole two seconds; paced frames a fraction.
+    EXPECT_LT(used, ::sysconf(_SC_CLK_TCK)) << used << " ticks in two seconds";
 }
 
 }  // namespace

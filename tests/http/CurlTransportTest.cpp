@@ -70,6 +70,16 @@ protected:
         server.Post("/large", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(large, "application/octet-stream");
         });
+        server.Post("/too-large", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(large + "!", "application/octet-stream");
+        });
+        server.Post("/endless", [](const httplib::Request&, httplib::Response& res) {
+            // No announced length: the limit must hold while the bytes stream in.
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         server.Post("/cut", [](const httplib::Request&, httplib::Response& res) {
             // Promises 1000 bytes, sends 10, then closes the connection.
             res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -149,7 +159,8 @@ protected:
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;
-    std::string large = pattern(6 * 1024 * 1024 + 13);
+    // The largest answer the client takes.
+    std::string large = pattern(engine::HttpTransport::kMaxAnswerBytes);
     std::vector<std::string> order;
 };
 
@@ -216,12 +227,21 @@ TEST_F(CurlTransportTest, AnAnswerThatNeverComesEndsAsATimeOut) {
     EXPECT_NE(seen->error.find("timed out"), std::string::npos) << seen->error;
 }
 
-TEST_F(CurlTransportTest, ALargeBodyArrivesWhole) {
+TEST_F(CurlTransportTest, AnAnswerUpToTheLimitArrivesWholeAndALargerOneFails) {
     auto seen = post(url("/large"));
     runUntilIdle();
     EXPECT_TRUE(seen->succeeded);
     EXPECT_EQ(seen->body.size(), large.size());
     EXPECT_TRUE(seen->body == large);
+    for (const char* path : {"/too-large", "/endless"}) {
+        SCOPED_TRACE(path);
+        auto refused = post(url(path));
+        runUntilIdle();
+        EXPECT_TRUE(refused->called);
+        EXPECT_FALSE(refused->succeeded);
+        EXPECT_TRUE(refused->body.empty());
+        EXPECT_NE(refused->error.find("larger than"), std::string::npos) << refused->error;
+    }
 }
 
 TEST_F(CurlTransportTest, AnswersRunOnTheDispatchingThreadInCompletionOrder) {

@@ -48,6 +48,27 @@ TEST(HttpAnswer, GoodAnswerLogsAndSplits) {
     EXPECT_EQ(d.answer.field(9), "");
 }
 
+TEST(HttpAnswer, ALongOrHostileBodyIsLoggedShortAndEscaped) {
+    std::string body = "\x1b]0;owned\x07\x1b[2J\\";
+    body += std::string(100000, 'A');
+    body += "\xff\x9b";
+    const Decoded d = decode(delivered(body));
+    ASSERT_EQ(d.log.size(), 2u);
+    const std::string& line = d.log[1];
+    EXPECT_LT(line.size(), 400u);
+    EXPECT_EQ(line.find('\x1b'), std::string::npos);
+    EXPECT_EQ(line.rfind("\\x1b]0;owned\\x07\\x1b[2J\\x5cAAA", 0), 0u) << line;
+    EXPECT_NE(line.find("(100017 bytes)"), std::string::npos) << line;
+    for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << static_cast<int>(c);
+    EXPECT_EQ(HttpAnswer::logExcerpt("short\n"), "short\\x0a");
+    EXPECT_EQ(HttpAnswer::logExcerpt(std::string(300, 'b')), std::string(300, 'b')) << "not cut at the limit";
+
+    HttpReply failed = delivered("");
+    failed.succeeded = false;
+    failed.errorText = "refused\x1b[31m";
+    EXPECT_EQ(decode(failed).log.back(), "error buffer:refused\\x1b[31m");
+}
+
 TEST(HttpAnswer, RefusalCarriesItsCodeAndReason) {
     const std::string body = bodyOf("-3^name taken");
     HttpAnswer a = decode(delivered(body)).answer;

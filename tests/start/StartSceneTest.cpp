@@ -13,6 +13,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/SoundEngine.h"
+#include "engine/TileMap.h"
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
@@ -125,6 +126,7 @@ TEST_F(StartSceneTest, TheMenuWaitsForTheAnswerWhileTheLoadingLineBlinks) {
     EXPECT_EQ(engine::HttpClient::getInstance()->pendingCount(), 1u);
     EXPECT_FALSE(title->getMenu()->isVisible());
     EXPECT_GT(title->getLoadingLabel()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(title->getLoadingLabel()->getString(), VxFunc::getDataEnv(1268)) << "the line says what it waits for";
     frames(2);
     EXPECT_EQ(title->getLoadingLabel()->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(title->getLoadingLabel()->isVisible());
@@ -424,7 +426,8 @@ TEST_F(StartSceneTest, ASaveWithoutAnyGeneralIsReportedAndRemade) {
 }
 
 TEST_F(StartSceneTest, ADamagedDataFileStopsTheStartBeforeAnySave) {
-    DamagedPack pack("mg014.vxk");
+    // The title map among them: it is not read before the check.
+    DamagedPack pack("m00.vxt");
     ASSERT_FALSE(pack.path().empty());
     engine::FileSystem::getInstance()->setDataFolder(pack.path());
     resetGame();
@@ -432,6 +435,8 @@ TEST_F(StartSceneTest, ADamagedDataFileStopsTheStartBeforeAnySave) {
 
     StartScene* title = startTitle();
     ASSERT_NE(title, nullptr);
+    for (engine::Node* child : title->getChildren())
+        EXPECT_EQ(dynamic_cast<engine::TileMap*>(child), nullptr) << "no map read from a damaged pack";
     EXPECT_EQ(title->getStartState(), StartScene::kStateBadData);
     EXPECT_EQ(dialogText(), VxFunc::replaceChar(VxFunc::getDataEnv(162), '^', '\n'));
     EXPECT_TRUE(memory->sent().empty());

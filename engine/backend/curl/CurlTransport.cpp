@@ -22,6 +22,7 @@ struct Job {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::vector<char> received;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Job() {
@@ -33,6 +34,10 @@ struct Job {
 size_t appendBody(char* data, size_t size, size_t count, void* userdata) {
     auto* job = static_cast<Job*>(userdata);
     const size_t bytes = size * count;
+    if (bytes > HttpTransport::kMaxAnswerBytes - job->received.size()) {
+        job->tooLarge = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
     try {
         job->received.insert(job->received.end(), data, data + bytes);
     } catch (...) {
@@ -61,6 +66,9 @@ bool prepare(Job& job, const std::string& caFile) {
     ok = ok && curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(t.connectTimeoutSeconds)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(t.readTimeoutSeconds)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.errorBuffer) == CURLE_OK;
+    // An announced length over the limit fails before any byte is read.
+    ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                static_cast<curl_off_t>(HttpTransport::kMaxAnswerBytes)) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &job) == CURLE_OK;
     ok = ok && curl_easy_setopt(e, CURLOPT_PRIVATE, &job) == CURLE_OK;
@@ -92,7 +100,10 @@ HttpOutcome finish(Job& job, CURLcode result) {
     long status = 0;
     if (curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) outcome.statusCode = status;
     outcome.body = std::move(job.received);
-    if (result != CURLE_OK) {
+    if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        outcome.body.clear();
+        outcome.errorText = "the answer is larger than " + std::to_string(HttpTransport::kMaxAnswerBytes) + " bytes";
+    } else if (result != CURLE_OK) {
         std::string text = job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(result);
         if (result == CURLE_OPERATION_TIMEDOUT && text.find("timed out") == std::string::npos) {
             text = "timed out: " + text;

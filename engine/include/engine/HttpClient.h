@@ -59,8 +59,10 @@ private:
     void post(HttpOutcome outcome);
     void failInFlight(const std::string& errorText);
 
-    static constexpr int kDefaultConnectTimeout = 30;
-    static constexpr int kDefaultReadTimeout = 60;
+    // Short: a server that takes the connection and never answers must not
+    // hold a screen for long. Requests that need more set it for themselves.
+    static constexpr int kDefaultConnectTimeout = 5;
+    static constexpr int kDefaultReadTimeout = 15;
 
     std::unique_ptr<HttpTransport> transport_;
     int connectTimeout_ = kDefaultConnectTimeout;

@@ -37,6 +37,9 @@ public:
     // May be called from any thread, at most once per transfer.
     using Completion = std::function<void(HttpOutcome outcome)>;
 
+    // No answer of the game comes near this; a larger one is a failed transfer.
+    static constexpr size_t kMaxAnswerBytes = size_t{1} << 20;
+
     virtual ~HttpTransport() = default;
     // Called on the game thread.
     virtual void start(HttpTransfer transfer, Completion complete) = 0;

@@ -56,6 +56,7 @@ constexpr int kDamagedStoreText = 1263;
 constexpr int kNewArmyText = 1264;
 constexpr int kQuitText = 1265;
 constexpr int kEmptyStoreText = 1266;
+constexpr int kAskingServerText = 1268;
 
 constexpr int kNotice1 = -1;
 constexpr int kNotice2 = -2;
@@ -157,6 +158,7 @@ void StartScene::runStartChecks() {
         stopStart(kStateBadData, kBadDataText);
         return;
     }
+    VxSceneLayer::initMap();
     // The store comes before anything that reads or writes the save.
     switch (VxFunc::getStoreState()) {
         case VxFunc::kStoreInUse:
@@ -271,6 +273,8 @@ void StartScene::getHttpInfo() {
                                                    VxFunc::getStringForKey(VxVersionCheck::kLastBackupKey),
                                                    VxFunc::getDateVX());
     VxFunc::setGInt(GInt::Backup, backup);
+    // The wait for the server is said as such, for as long as it lasts.
+    if (loading_) loading_->setString(VxFunc::getDataEnv(kAskingServerText));
     VxRequest::send(VxVersionCheck::kPathText, VxVersionCheck::requestLine(backup), VxVersionCheck::kTag,
                     this, &StartScene::onHttpRequestCompleted);
 }

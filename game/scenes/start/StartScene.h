@@ -57,6 +57,8 @@ public:
 protected:
     int sceneNumber() const override;
     void resetFields() override;
+    // The title map is read only once the data files passed their check.
+    void initMap() override {}
     void initBG() override;
     void createMenu() override;
     void createTtfMsg() override { createTTF(); }
