@@ -59,6 +59,7 @@ TEST(BitmapFontData, BrokenDescriptionsAreRefused) {
         {"no page", common},
         {"page without file", common + "page id=0\n"},
         {"page with empty file", common + "page id=0 file=\"\"\n"},
+        {"page file with a zero byte", common + std::string("page id=0 file=\"f\0.png\"\n", 24)},
         {"page id too large", common + "page id=9999 file=\"f.png\"\n"},
         {"more pages than declared", common + page + "page id=1 file=\"g.png\"\n"},
         {"page gap", "common lineHeight=22 pages=3\npage id=0 file=\"a.png\"\npage id=2 file=\"c.png\"\n"},

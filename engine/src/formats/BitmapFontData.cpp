@@ -2,6 +2,8 @@
 // key=value pairs, values optionally in double quotes.
 #include "engine/BitmapFontData.h"
 
+#include <algorithm>
+
 #include "formats/TextScan.h"
 
 namespace engine {
@@ -120,6 +122,12 @@ std::optional<BitmapFontData> parseBitmapFont(std::string_view text, std::string
             std::string file;
             ok = read.number("id", id, 0, BitmapFontData::kMaxPages - 1, true) && read.text("file", file, true);
             if (ok && file.empty()) ok = read.fail("page without a file name");
+            // A name is a path: no byte that would cut it short or break the line it is written on.
+            if (ok && std::any_of(file.begin(), file.end(), [](char c) {
+                    const auto byte = static_cast<unsigned char>(c);
+                    return byte < 0x20 || byte == 0x7f || c == '"';
+                }))
+                ok = read.fail("page file name with a control byte or a quote");
             if (ok) {
                 if (size_t(id) >= font.pages.size()) font.pages.resize(size_t(id) + 1);
                 font.pages[size_t(id)] = std::move(file);
