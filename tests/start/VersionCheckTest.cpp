@@ -126,6 +126,14 @@ TEST_F(VersionCheckTest, AnAnswerOfSixFieldsIsRefusedAndLogged) {
         EXPECT_EQ(capture.contains("version 120, kind 1"), c.logs);
         EXPECT_EQ(VxVersionCheck::nextStep(answer), c.usable ? Next::MustUpdate : Next::Menu);
     }
+    // The fields are the server's bytes: logged escaped, never raw.
+    engine::LogCapture capture;
+    VxVersionCheck::parseAnswer({"120\x1b[2J", std::string(1000, 'k'), "", "", "", ""});
+    ASSERT_TRUE(capture.contains(logged));
+    for (const std::string& line : capture.lines()) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos);
+        EXPECT_LT(line.size(), 500u);
+    }
 }
 
 TEST_F(VersionCheckTest, WhatFollowsTheAnswer) {

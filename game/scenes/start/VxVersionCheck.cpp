@@ -10,6 +10,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/Saturate.h"
 #include "game/core/VxFunc.h"
+#include "game/net/HttpAnswer.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ VxVersionCheck::Answer VxVersionCheck::parseAnswer(const std::vector<std::string
         if (fields.size() == kLeastFields - 1)
             engine::log(
                 "version check: refused an answer of 6 fields (an empty share text is lost); version ",
-                fields[0], ", kind ", fields[1]);
+                HttpAnswer::logExcerpt(fields[0]), ", kind ", HttpAnswer::logExcerpt(fields[1]));
         return answer;
     }
     answer.usable = true;
