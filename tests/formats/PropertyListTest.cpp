@@ -184,7 +184,8 @@ TEST(PlistGeometry, ParsesPointsAndRects) {
     EXPECT_EQ(r->x, 1);
     EXPECT_EQ(r->height, 40);
 
-    for (const char* bad : {"", "{}", "{1}", "{1,2", "1,2", "{1,2}x", "{a,b}", "{1,,2}", "{{1,2},{3,4}"}) {
+    for (const char* bad : {"", "{}", "{1}", "{1,2", "1,2", "{1,2}x", "{a,b}", "{1,,2}", "{{1,2},{3,4}", "{1e39,2}",
+                            "{{0,0},{-1e300,1}}"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(engine::parsePlistPoint(bad));
         EXPECT_FALSE(engine::parsePlistRect(bad));

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "formats/TextScan.h"
 
@@ -27,7 +28,10 @@ struct Scanner {
         if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
         double v = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
-        if (ec != std::errc() || !std::isfinite(v)) return false;
+        // A number beyond a float's range would not convert (and never
+        // reads back), so it is refused like any other malformed number.
+        if (ec != std::errc() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            return false;
         rest.remove_prefix(size_t(end - rest.data()));
         out = static_cast<float>(v);
         return true;
