@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kTextOk = 50;
 constexpr int kTextNo = 51;
 constexpr int kTextClose = 81;
 constexpr int kTextLevel = 102;

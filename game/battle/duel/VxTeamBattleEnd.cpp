@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kRolesFile = 2;
 constexpr int kSoldiersFile = 10;
 constexpr int kSoldierSlots = 5;  // a team shorter than this is led by soldiers
 constexpr int kFullRoleFields = 51;
