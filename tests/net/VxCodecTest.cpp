@@ -65,7 +65,7 @@ TEST(VxCodec, UnknownKeyTypeChangesNothing) {
 }
 
 TEST(VxCodec, GoldenRequestEnvelope) {
-    if (keysOverridden()) GTEST_SKIP() << "keys overridden in the environment";
+    ASSERT_FALSE(keysOverridden()) << "the golden envelope is written with the default keys: unset OSTREVALE_KEY_1…3";
     const std::string line =
         "army@example.org^pass1234^Ostrevale^7^119-7-20240501093000-04211^119^1500^320^3";
     const std::string text =
