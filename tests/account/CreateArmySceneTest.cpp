@@ -151,11 +151,7 @@ TEST_F(CreateArmyTest, RefusedRegistrationsKeepTheSave) {
         SCOPED_TRACE(c.shown);
         VxCreateArmy* scene = reopen();
         http->clearAnswers();
-        if (c.answer) {
-            answer(VxRegistration::kTag, c.answer);
-        } else {
-            fail(VxRegistration::kTag);
-        }
+        answerOrFail(VxRegistration::kTag, c.answer);
         ASSERT_TRUE(drive("focus 201\ntype Liu\ntap 101\nframes 2\n")) << driverError;
         EXPECT_EQ(message(scene), c.shown);
         EXPECT_TRUE(usable(scene));
@@ -287,11 +283,7 @@ TEST_F(CreateArmyTest, RefusedTakeOversShowEverythingAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         http->clearAnswers();
-        if (c.answer) {
-            answer(VxTakeOver::kTag, c.answer);
-        } else {
-            fail(VxTakeOver::kTag);
-        }
+        answerOrFail(VxTakeOver::kTag, c.answer);
         VxCreateArmy* scene = reopen();
         typeTakeOver("Cao", "k2x9");
         ASSERT_TRUE(drive("tap 1\nframes 2\n")) << driverError;

@@ -219,11 +219,7 @@ TEST_F(SetSceneTest, NoCodeKeepsTheSave) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         http->clearAnswers();
-        if (c.answer) {
-            answer(VxTransferCode::kTag, c.answer);
-        } else {
-            fail(VxTransferCode::kTag);
-        }
+        answerOrFail(VxTransferCode::kTag, c.answer);
         SetScene* scene = open();
         ASSERT_TRUE(drive("tap 9997\nframes 40\ntap 1\nframes 1\n")) << driverError;
         EXPECT_EQ(scene->getTips()->getString(), c.shown);

@@ -41,6 +41,8 @@ protected:
     static std::string body(const std::string& line);
     void answer(const std::string& tag, const std::string& line);
     void fail(const std::string& tag);
+    // The answer line, or a failed transfer when there is none.
+    void answerOrFail(const std::string& tag, const char* line) { line ? answer(tag, line) : fail(tag); }
     // The decoded lines sent so far with that tag, oldest first.
     std::vector<std::string> sentLines(const std::string& tag) const;
     std::string lastLine(const std::string& tag) const;
