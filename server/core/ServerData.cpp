@@ -83,10 +83,43 @@ ServerData ServerData::load(const std::string& dir) {
             data.newArmy_.vipLevel = static_cast<int>(value);
         } else if (row.key.size() == 2 && row.key[0] == 'p' && row.key[1] >= '1' && row.key[1] <= '9') {
             data.newArmy_.points[static_cast<size_t>(row.key[1] - '1')] = value;
+        } else if (row.key.size() == 4 && row.key.rfind("ore", 0) == 0 && row.key[3] >= '0' && row.key[3] <= '7') {
+            if (value < 0) throw DataError(armyPath + ":" + std::to_string(row.line) + ": ore may not be negative");
+            data.newArmy_.ore[static_cast<size_t>(row.key[3] - '0')] = value;
         } else {
             throw DataError(armyPath + ":" + std::to_string(row.line) + ": unknown value " + row.key);
         }
     }
+
+    // day,present,p1,p2,p3,p4,p5,p6,text: the text is the rest of the line.
+    const std::string signPath = dir + "/server/sign-in.csv";
+    for (const Row& row : readPairs(signPath)) {
+        const std::string where = signPath + ":" + std::to_string(row.line) + ": ";
+        std::vector<std::string> cells;
+        size_t start = 0;
+        while (cells.size() < 7) {
+            const size_t comma = row.value.find(',', start);
+            if (comma == std::string::npos) throw DataError(where + "day,present,p1-p6,text expected");
+            cells.push_back(row.value.substr(start, comma - start));
+            start = comma + 1;
+        }
+        SignInPresent present;
+        present.day = static_cast<int>(toNumber(row, signPath, row.key));
+        present.name = cells[0];
+        for (size_t k = 0; k < 6; ++k) present.points[k] = toNumber(row, signPath, cells[k + 1]);
+        present.text = row.value.substr(start);
+        if (present.day != static_cast<int>(data.signIn_.size()) + 1)
+            throw DataError(where + "days must run 1, 2, 3, ... in order");
+        if (present.name.empty() || AnswerLine::clean(present.name, "#") != present.name)
+            throw DataError(where + "a present needs a name without \"^\" or \"#\"");
+        if (AnswerLine::clean(present.text) != present.text) throw DataError(where + "a text may not hold \"^\"");
+        for (int64_t p : present.points)
+            if (p < 0) throw DataError(where + "a present may not take points");
+        data.signIn_.push_back(std::move(present));
+    }
+    if (data.signIn_.empty()) throw DataError(signPath + ": no presents");
+
+    data.catalogue_ = Catalogue::load(dir + "/catalogue");
     return data;
 }
 

@@ -1,8 +1,9 @@
 // What the server reads from its data folder at start: the request paths of
 // the data pack (tables/env.csv), the texts it shows players
 // (server/texts.csv), the help texts (server/help.csv) and the starting values
-// of a new army (server/new-army.csv). All are files a designer edits; the
-// server has no display texts of its own.
+// of a new army (server/new-army.csv), the sign-in calendar
+// (server/sign-in.csv) and the catalogue (catalogue/*.csv).
+// All are files a designer edits; the server has no display texts of its own.
 #pragma once
 
 #include <array>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "server/core/Catalogue.h"
 
 namespace server {
 
@@ -28,6 +31,16 @@ struct NewArmyValues {
     int level = 1;
     int vipLevel = 0;
     std::array<int64_t, 9> points{};
+    std::array<int64_t, 8> ore{};  // slot order; slot 0 is the shop currency
+};
+
+// One day of the sign-in calendar (server/sign-in.csv): day n of a cycle
+// gives this present.
+struct SignInPresent {
+    int day = 0;
+    std::string name;
+    std::array<int64_t, 6> points{};  // added to P1-P6
+    std::string text;                 // an extra line of the message, may be empty
 };
 
 class ServerData {
@@ -47,6 +60,9 @@ public:
 
     const std::vector<HelpText>& helpTexts() const { return help_; }
     const NewArmyValues& newArmy() const { return newArmy_; }
+    const Catalogue& catalogue() const { return catalogue_; }
+    // Day 1, 2, ... in order; never empty.
+    const std::vector<SignInPresent>& signInCalendar() const { return signIn_; }
 
     // The names every handler may ask for; load() refuses a folder without them.
     static const std::vector<std::string_view>& requiredTextNames();
@@ -56,6 +72,8 @@ private:
     std::map<std::string, std::string, std::less<>> texts_;
     std::vector<HelpText> help_;
     NewArmyValues newArmy_;
+    Catalogue catalogue_;
+    std::vector<SignInPresent> signIn_;
 };
 
 }  // namespace server

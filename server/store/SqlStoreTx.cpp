@@ -287,9 +287,91 @@ int64_t SqlStoreTx::postMessage(const Message& m) {
                  {m.category, m.language, m.armyId, m.title, m.body, m.publishedAt}));
 }
 
-int SqlStoreTx::messageCount(int category, int64_t armyId) {
-    return static_cast<int>(
-        one(q("SELECT COUNT(*) FROM message WHERE category = ? AND (army_id = 0 OR army_id = ?)", {category, armyId})));
+int SqlStoreTx::messageCount(int category, int64_t armyId, int language) {
+    return static_cast<int>(one(q("SELECT COUNT(*) FROM message WHERE category = ? AND language = ? AND "
+                                  "(army_id = 0 OR army_id = ?)",
+                                  {category, language, armyId})));
+}
+
+std::vector<Message> SqlStoreTx::messages(int category, int64_t armyId, int language, int offset, int limit) {
+    std::vector<Message> out;
+    for (const SqlRow& r : q("SELECT category, language, army_id, title, body, published_at FROM message "
+                             "WHERE category = ? AND language = ? AND (army_id = 0 OR army_id = ?) "
+                             "ORDER BY published_at DESC, message_id DESC LIMIT ? OFFSET ?",
+                             {category, language, armyId, limit, offset}))
+        out.push_back(Message{num(r, 0), num(r, 1), r.integer(2), r.text(3), r.text(4), r.integer(5)});
+    return out;
+}
+
+// Home base.
+
+bool SqlStoreTx::setStanding(const Army& before, int level, const std::array<int64_t, 9>& points) {
+    std::vector<SqlValue> v = {level};
+    for (int64_t p : points) v.emplace_back(p);
+    v.emplace_back(before.id);
+    v.emplace_back(before.level);
+    for (int64_t p : before.points) v.emplace_back(p);
+    return !q("UPDATE army SET level = ?, p1 = ?, p2 = ?, p3 = ?, p4 = ?, p5 = ?, p6 = ?, p7 = ?, p8 = ?, p9 = ? "
+              "WHERE army_id = ? AND level = ? AND p1 = ? AND p2 = ? AND p3 = ? AND p4 = ? AND p5 = ? AND p6 = ? "
+              "AND p7 = ? AND p8 = ? AND p9 = ? RETURNING army_id",
+              v)
+                .empty();
+}
+
+void SqlStoreTx::setSyncState(int64_t id, const std::string& serial, int policyAgreed) {
+    q("UPDATE army SET serial = ?, policy_agreed = ? WHERE army_id = ?", {serial, policyAgreed, id});
+}
+
+std::array<int64_t, 8> SqlStoreTx::ore(int64_t id, const std::array<int64_t, 8>& start) {
+    std::vector<SqlValue> v = {id};
+    for (int64_t amount : start) v.emplace_back(amount);
+    q("INSERT INTO ore (army_id, ore0, ore1, ore2, ore3, ore4, ore5, ore6, ore7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT (army_id) DO NOTHING",
+      v);
+    const auto rows = q("SELECT ore0, ore1, ore2, ore3, ore4, ore5, ore6, ore7 FROM ore WHERE army_id = ?", {id});
+    std::array<int64_t, 8> amounts{};
+    for (size_t k = 0; k < amounts.size() && !rows.empty(); ++k) amounts[k] = rows.front().integer(k);
+    return amounts;
+}
+
+std::vector<OwnedPiece> SqlStoreTx::ownedEquipment(int64_t id) {
+    std::vector<OwnedPiece> pieces;
+    for (const SqlRow& r : q("SELECT eaid, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, speed, luck, "
+                             "hp, mp FROM owned_equipment WHERE army_id = ? ORDER BY eaid",
+                             {id})) {
+        OwnedPiece p{r.integer(0), r.integer(1), r.integer(2), r.integer(3), r.integer(4), r.integer(5), {}};
+        for (size_t k = 0; k < p.stats.size(); ++k) p.stats[k] = r.integer(6 + k);
+        pieces.push_back(p);
+    }
+    return pieces;
+}
+
+LeagueCodes SqlStoreTx::leagueCodes(int64_t id) {
+    LeagueCodes codes;
+    const auto led = q("SELECT code FROM league WHERE leader_army_id = ? ORDER BY created_at LIMIT 1", {id});
+    if (!led.empty()) codes.led = led.front().text(0);
+    const auto member = q("SELECT league_code FROM league_member WHERE army_id = ?", {id});
+    if (!member.empty()) codes.belongsTo = member.front().text(0);
+    return codes;
+}
+
+std::optional<SignInRecord> SqlStoreTx::signIn(int64_t id) {
+    const auto rows = q("SELECT last_sign_date, days_signed, cycle_start FROM sign_in WHERE army_id = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return SignInRecord{num(rows.front(), 0), num(rows.front(), 1), num(rows.front(), 2)};
+}
+
+bool SqlStoreTx::putSignIn(int64_t id, const std::optional<SignInRecord>& before, const SignInRecord& after) {
+    if (!before)
+        return !q("INSERT INTO sign_in (army_id, last_sign_date, days_signed, cycle_start) VALUES (?, ?, ?, ?) "
+                  "ON CONFLICT (army_id) DO NOTHING RETURNING army_id",
+                  {id, after.lastDate, after.daysSigned, after.cycleStart})
+                    .empty();
+    return !q("UPDATE sign_in SET last_sign_date = ?, days_signed = ?, cycle_start = ? "
+              "WHERE army_id = ? AND last_sign_date = ? AND days_signed = ? AND cycle_start = ? RETURNING army_id",
+              {after.lastDate, after.daysSigned, after.cycleStart, id, before->lastDate, before->daysSigned,
+               before->cycleStart})
+                .empty();
 }
 
 void SqlStoreTx::migrate(SqlSession& session, const std::string& begin, const std::string& lock,

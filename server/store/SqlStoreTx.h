@@ -49,7 +49,15 @@ public:
     std::optional<std::string> helpText(int number, int language) override;
     void putHelpText(int number, int language, const std::string& text) override;
     int64_t postMessage(const Message& message) override;
-    int messageCount(int category, int64_t armyId) override;
+    int messageCount(int category, int64_t armyId, int language) override;
+    std::vector<Message> messages(int category, int64_t armyId, int language, int offset, int limit) override;
+    bool setStanding(const Army& before, int level, const std::array<int64_t, 9>& points) override;
+    void setSyncState(int64_t armyId, const std::string& serial, int policyAgreed) override;
+    std::array<int64_t, 8> ore(int64_t armyId, const std::array<int64_t, 8>& start) override;
+    std::vector<OwnedPiece> ownedEquipment(int64_t armyId) override;
+    LeagueCodes leagueCodes(int64_t armyId) override;
+    std::optional<SignInRecord> signIn(int64_t armyId) override;
+    bool putSignIn(int64_t armyId, const std::optional<SignInRecord>& before, const SignInRecord& after) override;
 
 private:
     static void migrateInside(SqlSession& session, const std::string& idColumn);

@@ -129,6 +129,28 @@ struct Message {
     int64_t publishedAt = 0;
 };
 
+// Home base: the army's figures, ore, equipment, league and sign-in.
+struct OwnedPiece {
+    int64_t eaid = 0;  // issued by the store, 1 or more
+    int64_t eqid = 0;
+    int64_t lv = 0;
+    int64_t roleid = 0;  // the wearer's old ID, 0 when not worn
+    int64_t roleidb = 0;
+    int64_t exp = 0;
+    std::array<int64_t, 10> stats{};  // a, d, fara, fard, cea, ced, speed, luck, hp, mp
+};
+
+struct LeagueCodes {
+    std::string led;        // the league the army leads, "" for none
+    std::string belongsTo;  // the league it is a member of, "" for none
+};
+
+struct SignInRecord {
+    int lastDate = 0;    // YYYYMMDD of the server's day
+    int daysSigned = 0;  // in the current cycle
+    int cycleStart = 0;  // YYYYMMDD
+};
+
 class StoreTx {
 public:
     virtual ~StoreTx() = default;
@@ -166,7 +188,24 @@ public:
     virtual void putHelpText(int number, int language, const std::string& text) = 0;
 
     virtual int64_t postMessage(const Message& message) = 0;
-    virtual int messageCount(int category, int64_t armyId) = 0;
+    // Messages of a category in a language, those for everyone and those for
+    // armyId (0: for everyone only), newest first.
+    virtual int messageCount(int category, int64_t armyId, int language) = 0;
+    virtual std::vector<Message> messages(int category, int64_t armyId, int language, int offset, int limit) = 0;
+
+    // Home base.
+    // Writes level and points only when the army still has before's level and
+    // points; false when another request changed them first.
+    virtual bool setStanding(const Army& before, int level, const std::array<int64_t, 9>& points) = 0;
+    virtual void setSyncState(int64_t armyId, const std::string& serial, int policyAgreed) = 0;
+    // The army's ore in slot order; a first look gives it the start amounts.
+    virtual std::array<int64_t, 8> ore(int64_t armyId, const std::array<int64_t, 8>& start) = 0;
+    virtual std::vector<OwnedPiece> ownedEquipment(int64_t armyId) = 0;
+    virtual LeagueCodes leagueCodes(int64_t armyId) = 0;
+    virtual std::optional<SignInRecord> signIn(int64_t armyId) = 0;
+    // Writes after only when the stored record is still before (none: no
+    // record yet); false when another sign-in came first.
+    virtual bool putSignIn(int64_t armyId, const std::optional<SignInRecord>& before, const SignInRecord& after) = 0;
 };
 
 class Store {
