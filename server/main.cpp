@@ -4,7 +4,9 @@
 // overriding the one before.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <iostream>
 
@@ -27,6 +29,7 @@ struct Settings {
     int64_t codeLifetime = 24 * 3600;
     std::string tlsCert;
     std::string tlsKey;
+    std::string clockFile;
 };
 
 // The flags that may also come from the environment.
@@ -83,6 +86,20 @@ int64_t epochNow() {
         .count();
 }
 
+// A test's clock: the epoch seconds written in the file, read at every call,
+// so a test moves the running server to another day by rewriting it.
+int64_t fileClock(const std::string& path) {
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read the clock file " + path);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0)
+        throw std::runtime_error("the clock file " + path + " holds no epoch seconds");
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +124,11 @@ int main(int argc, char** argv) {
     cli.add_option("--tls-cert", s.tlsCert, "PEM certificate chain: serve HTTPS")->check(CLI::ExistingFile);
     cli.add_option("--tls-key", s.tlsKey, "PEM private key of that certificate")->check(CLI::ExistingFile);
 
+    // Only on the command line: a config file or the environment cannot stop the clock.
+    cli.add_option("--clock-file", s.clockFile,
+                   "FOR TESTS ONLY: read the time (epoch seconds) from this file at every request")
+        ->configurable(false);
+
     CLI::App* admin = cli.add_subcommand("admin", "operator commands on the store");
     admin->require_subcommand(1);
     std::string text, title, body, armyName;
@@ -118,6 +140,8 @@ int main(int argc, char** argv) {
     auto* message = admin->add_subcommand("message", "post a message to the information screen");
     message->add_option("--category", category, "15, 16, 23, 24 or 27")->capture_default_str();
     message->add_option("--army", armyName, "only for this army");
+    int language = 3;
+    message->add_option("--language", language, "the game's language number")->capture_default_str();
     message->add_option("title", title, "title (no full stop)")->required();
     message->add_option("body", body, "content")->required();
     auto* version = admin->add_subcommand("version", "set the newest version and the update kind");
@@ -132,6 +156,11 @@ int main(int argc, char** argv) {
     unblock->add_option("name", armyName)->required();
     auto* code = admin->add_subcommand("code", "make a take-over code from the army's latest backup");
     code->add_option("name", armyName)->required();
+    std::string grantPoints;
+    auto* grant = admin->add_subcommand("grant", "grant an army points; its next sync brings them");
+    grant->add_option("--army", armyName, "the army's name")->required();
+    grant->add_option("--points", grantPoints, "P1=N,P2=N,... (negative takes back; totals stay within the caps)")
+        ->required();
 
     try {
         std::vector<std::string> args = withEnvironment(argc, argv);
@@ -157,15 +186,17 @@ int main(int argc, char** argv) {
     try {
         std::unique_ptr<server::Store> store = server::openStore(s.store, admin->parsed() ? 1 : s.workers);
         if (admin->parsed()) {
-            server::AdminCommands commands(*store, epochNow(), s.codeLifetime);
+            server::AdminCommands commands(*store, s.clockFile.empty() ? epochNow() : fileClock(s.clockFile),
+                                           s.codeLifetime);
             bool ok = false;
             if (notice->parsed()) ok = commands.notice(text, std::cout);
-            if (message->parsed()) ok = commands.message(category, title, body, armyName, std::cout);
+            if (message->parsed()) ok = commands.message(category, title, body, armyName, language, std::cout);
             if (version->parsed()) ok = commands.version(newest, kind, updateMessage, std::cout);
             if (show->parsed()) ok = commands.show(armyName, std::cout);
             if (block->parsed()) ok = commands.block(armyName, true, std::cout);
             if (unblock->parsed()) ok = commands.block(armyName, false, std::cout);
             if (code->parsed()) ok = commands.code(armyName, std::cout);
+            if (grant->parsed()) ok = commands.grant(armyName, grantPoints, std::cout);
             return ok ? 0 : 1;
         }
 
@@ -173,7 +204,13 @@ int main(int argc, char** argv) {
         server::Metrics metrics;
         server::ServiceSettings settings;
         settings.codeLifetimeSeconds = s.codeLifetime;
-        server::Services services(data, *store, metrics, settings);
+        std::function<int64_t()> clock;
+        if (!s.clockFile.empty()) {
+            fileClock(s.clockFile);  // a bad file stops the start, not the first request
+            clock = [path = s.clockFile] { return fileClock(path); };
+            std::cerr << "the clock is read from " << s.clockFile << " (for tests only)\n";
+        }
+        server::Services services(data, *store, metrics, settings, clock);
         server::ServerApp app(services, http, std::cerr);
         std::cout << "listening on " << (http.tlsCert.empty() ? "http" : "https") << "://" << app.http().host() << ":" << app.http().port() << "/" << std::endl;
         app.http().run(true);

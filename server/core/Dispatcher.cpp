@@ -12,6 +12,7 @@ namespace {
 // Path texts of the data pack the game posts to. Those without a handler
 // yet are answered "not open yet".
 constexpr int kVersionCheck = 200, kCreateArmy = 449, kUseCode = 531, kIssueCode = 530, kMessage = 509;
+constexpr int kArmySync = 471, kLevelUp = 468, kSignIn = 462;
 constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
                               478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
                               623, 1028, 1050, 1047, 1056, 932, 944, 952, 935, 931, 954, 967};
@@ -52,10 +53,13 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
         case kCreateArmy: return &createArmy;
         case kUseCode: return &useTransferCode;
         case kIssueCode: return &issueTransferCode;
+        case kArmySync: return &armySync;
+        case kLevelUp: return &levelUp;
+        case kSignIn: return &signIn;
         case kMessage:
             // Shared path: the message page has the page number after the tail.
             if (fieldCount == 11) return &helpText;
-            if (fieldCount == 12) return &notOpenYet;
+            if (fieldCount == 12) return &messagePage;
             return &malformed;
         default: return &notOpenYet;
     }
@@ -84,7 +88,7 @@ Reply Dispatcher::handleLine(std::string_view path, std::string line, const std:
     std::string answer;
     int64_t armyId = 0;
     auto refusal = [&](const Refusal& r) {
-        answer = AnswerLine().add(static_cast<int>(r.code)).text(services_.data.text(r.textName)).str();
+        answer = AnswerLine().add(static_cast<int>(r.code)).text(services_.data.fill(r.textName, r.args)).str();
     };
     try {
         services_.store.transact([&](StoreTx& tx) {

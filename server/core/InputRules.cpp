@@ -56,4 +56,14 @@ bool isValidName(std::string_view s, size_t maxChars) {
     return count && *count >= 1 && *count <= maxChars && isCanInput2(s);
 }
 
+bool isMessageText(std::string_view s) {
+    if (s.find_first_of("^#%") != std::string_view::npos) return false;
+    for (size_t start = 0;;) {
+        const size_t end = std::min(s.find('\n', start), s.size());
+        if (!clientCharCount(s.substr(start, end - start))) return false;
+        if (end == s.size()) return true;
+        start = end + 1;
+    }
+}
+
 }  // namespace server

@@ -26,4 +26,8 @@ std::optional<size_t> clientCharCount(std::string_view s);
 // A typed name: not empty, at most maxChars characters, isCanInput2.
 bool isValidName(std::string_view s, size_t maxChars);
 
+// An operator's message text: lines (split at line feeds) that clientCharCount
+// reads, with no "^" or "#" and no "%" the client could take for a format.
+bool isMessageText(std::string_view s);
+
 }  // namespace server

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace server {
 
@@ -22,11 +23,14 @@ enum class ResultCode : int {
     Blocked = 9,        // the operator blocked the army
     ServerFault = 10,   // the store failed; nothing was changed
     UnknownText = 11,   // a help number the server has no text for
+    NotEnough = 12,     // the army's own figures do not meet the price
+    NotAllowed = 13,    // the rules do not allow it now: signed in today, top level reached
 };
 
 struct Refusal {
     ResultCode code;
-    std::string textName;  // a name in the server texts
+    std::string textName;            // a name in the server texts
+    std::vector<std::string> args{};  // filled into its "{1}", "{2}", ...
 };
 
 }  // namespace server

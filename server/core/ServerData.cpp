@@ -48,6 +48,9 @@ const std::vector<std::string_view>& ServerData::requiredTextNames() {
         "name_taken",   "code_refused",  "not_open_yet",    "bad_snapshot",     "blocked",
         "server_fault", "unknown_text",  "army_created",    "army_arrived",     "code_issued",
         "code_expiry",  "share_text",    "bad_credentials",
+        // Home base.
+        "synced", "army_info", "level_top", "level_short", "level_up", "signed_today", "sign_in_present",
+        "needs_army", "no_messages",
     };
     return names;
 }

@@ -21,11 +21,6 @@ std::tm utc(int64_t now) {
     return tm;
 }
 
-int serverDate(int64_t now) {
-    const std::tm tm = utc(now);
-    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-}
-
 std::string utcMinute(int64_t now) {
     const std::tm tm = utc(now);
     char text[32];
@@ -45,6 +40,22 @@ bool plausibleCredentials(std::string_view email, std::string_view password) {
 }
 
 }  // namespace
+
+int serverDate(int64_t now) {
+    const std::tm tm = utc(now);
+    return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+bool keepBackup(Call& call, const Army& army, std::string_view envText, std::string_view rolesText,
+                const std::string& deviceDesc, const std::string& source) {
+    const auto env = SaveTexts::readEnv(envText, army.name);
+    const auto roles = env ? SaveTexts::readRoles(rolesText, std::stoul((*env)[SaveTexts::kRoleCount])) : std::nullopt;
+    if (!roles) return false;
+    call.tx.putBackup(army.id, Backup{SaveTexts::withoutPassword(*env), std::string(rolesText), deviceDesc, source,
+                                      call.now, serverDate(call.now)});
+    call.tx.replaceRoleCopies(army.id, *roles);
+    return true;
+}
 
 std::string versionCheck(Call& call) {
     const RequestReader& in = call.in;
@@ -79,17 +90,8 @@ std::string versionCheck(Call& call) {
     if (army) {
         call.tx.recordSeen(army->id, seen);
         const std::string_view envText = in.text(16), rolesText = in.text(17);
-        if (!envText.empty() && !rolesText.empty()) {
-            const auto env = SaveTexts::readEnv(envText, army->name);
-            const auto roles = env ? SaveTexts::readRoles(rolesText, std::stoul((*env)[SaveTexts::kRoleCount]))
-                                   : std::nullopt;
-            // A backup that does not read is dropped: it could not restore anywhere.
-            if (roles) {
-                call.tx.putBackup(army->id, Backup{SaveTexts::withoutPassword(*env), std::string(rolesText),
-                                                   seen.deviceDesc, "chk_ver", call.now, serverDate(call.now)});
-                call.tx.replaceRoleCopies(army->id, *roles);
-            }
-        }
+        if (!envText.empty() && !rolesText.empty())
+            keepBackup(call, *army, envText, rolesText, seen.deviceDesc, "chk_ver");
     }
 
     const VersionConfig config = call.tx.versionConfig();

@@ -19,8 +19,21 @@ std::string issueTransferCode(Call& call);  // incode: a take-over code for this
 // Messages.
 std::string helpText(Call& call);  // message, 11 fields: a help text by number
 
+// Home base (hub, sign-in popup, information scene).
+std::string armySync(Call& call);     // armysync: the army's figures, ore and equipment; stores a backup
+std::string levelUp(Call& call);      // levelup: raise the army level for its price
+std::string signIn(Call& call);       // signin: the day's present from the sign-in calendar
+std::string messagePage(Call& call);  // message, 12 fields: one page of messages by category
+
 // The army named by name and password, or a Refusal: throttled, unknown or
 // wrong (one text for both), blocked. Counts failures per army and address.
 Army authenticate(Call& call, std::string_view name, std::string_view password);
+
+// YYYYMMDD of the server's (UTC) day.
+int serverDate(int64_t now);
+// Stores an uploaded backup when it reads as this army's save; a backup that
+// does not read is dropped (false): it could not restore anywhere.
+bool keepBackup(Call& call, const Army& army, std::string_view envText, std::string_view rolesText,
+                const std::string& deviceDesc, const std::string& source);
 
 }  // namespace server

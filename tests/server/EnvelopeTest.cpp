@@ -32,12 +32,8 @@ TEST_F(Envelope, UnknownPathIs404AndEveryOtherRefusalIs200) {
 TEST_F(Envelope, RequestsOfLaterScreensAreNotOpenYet) {
     MessageLine line;
     line.add(kEmail).add(kPassword).add("Wei");
-    // The message page (12 fields) shares its path with the help texts (11).
-    MessageLine page = helpLine("Wei", kPassword, 15);
-    page.add(1);
     for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{
-             {"vx/armysync", line}, {"vx/battlereport", line}, {"vx/usetool", line}, {"vx/lggive", line},
-             {"vx/message", page}}) {
+             {"vx/battlereport", line}, {"vx/usetool", line}, {"vx/lggive", line}}) {
         const auto answer = post(path, request);
         ASSERT_EQ(answer.size(), 2u) << path;
         EXPECT_EQ(answer[0], "7") << path;
