@@ -78,6 +78,47 @@ TEST_F(Program, ServesTakesAdminCommandsAndStopsCleanly) {
     EXPECT_EQ(logText.find(kPassword), std::string::npos);
 }
 
+// The test clock: the running server reads the day from the file at every
+// request, so two sign-ins a file rewrite apart fall on two days; a grant
+// made meanwhile arrives with the next sync.
+TEST_F(Program, ClockFileMovesTheRunningServerToTheNextDay) {
+    const std::string clock = dir_ + "/clock";
+    std::ofstream(clock) << "1798113600\n";  // 2026-12-24 12:00 UTC
+    ServerProcess server({"--store", store(), "--data", OSTREVALE_SERVER_DATA, "--clock-file", clock},
+                         dir_ + "/server.log");
+    ASSERT_FALSE(server.url().empty()) << "no address printed";
+    ASSERT_EQ(postTo(server.port(), "/vx/createarmy", registerLine("Wei")).at(0), "0");
+    MessageLine signIn;
+    signIn.add(kEmail).add(kPassword).add("Wei").add(7).add("119-7-20261224115959-12345").add(119);
+    signIn.add(600LL).add(90LL).add(3);
+
+    EXPECT_EQ(postTo(server.port(), "/vx/signin", signIn).at(6), "1");
+    EXPECT_EQ(postTo(server.port(), "/vx/signin", signIn).at(0), "13");
+    std::ofstream(clock) << "1798200000\n";  // the next day
+    const auto second = postTo(server.port(), "/vx/signin", signIn);
+    ASSERT_EQ(second.size(), 19u);
+    EXPECT_EQ(second[0], "0");
+    EXPECT_EQ(second[6], "2");
+    EXPECT_EQ(second[3], "3300");  // 3000 + the second day's 300 grain
+
+    const auto granted = runServerCommand({"--store", store(), "admin", "grant", "--army", "Wei", "--points", "P5=40"});
+    ASSERT_EQ(granted.status, 0) << granted.output;
+    MessageLine sync;
+    sync.add(kEmail).add(kPassword).add("Wei").add(7).add("119-7-20261224115959-12345").add(119);
+    sync.add(600LL).add(90LL).add(3).add(1).add("").add("").add("").add("SN").add(0).add(0);
+    const auto synced = postTo(server.port(), "/vx/armysync", sync);
+    ASSERT_EQ(synced.size(), 15u);
+    EXPECT_EQ(synced[6], "40");
+
+    // A clock file that holds no time refuses the request, not the server.
+    std::ofstream(clock) << "tomorrow\n";
+    EXPECT_EQ(postTo(server.port(), "/vx/signin", signIn).at(0), "10");
+    EXPECT_EQ(server.stop(), 0);
+    ServerProcess refused({"--store", store(), "--data", OSTREVALE_SERVER_DATA, "--clock-file", clock},
+                          dir_ + "/refused.log");
+    EXPECT_TRUE(refused.url().empty()) << "a bad clock file stops the start";
+}
+
 TEST_F(Program, ConfigFileThenEnvironmentThenFlags) {
     const std::string config = dir_ + "/server.ini";
     std::ofstream(config) << "store=sqlite:" << dir_ << "/from-config.db\n";
