@@ -26,6 +26,15 @@ int readTail(const RequestReader& in, size_t first) {
     return in.int32(first + 2);  // the language
 }
 
+// The army of a request with nothing of its own: the common head and tail.
+Army plainRequest(Call& call) {
+    call.in.expectCount(9);
+    Army army = authenticate(call, call.in.text(2), call.in.text(1));
+    readCommonHead(call.in);
+    readTail(call.in, 6);
+    return army;
+}
+
 int64_t capped(const Army& army, size_t k) { return std::clamp<int64_t>(army.points[k], 0, pointCap(k)); }
 
 // A league code the client takes as one: more than 6 characters.
@@ -134,11 +143,7 @@ std::string armySync(Call& call) {
 }
 
 std::string levelUp(Call& call) {
-    const RequestReader& in = call.in;
-    in.expectCount(9);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    readCommonHead(in);
-    readTail(in, 6);
+    const Army army = plainRequest(call);
 
     // The request carries no level: the price is the server's own.
     const int64_t level = army.level;
@@ -166,11 +171,7 @@ std::string levelUp(Call& call) {
 }
 
 std::string signIn(Call& call) {
-    const RequestReader& in = call.in;
-    in.expectCount(9);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    readCommonHead(in);
-    readTail(in, 6);
+    const Army army = plainRequest(call);
 
     const int today = serverDate(call.now);
     const std::vector<SignInPresent>& calendar = call.data().signInCalendar();
