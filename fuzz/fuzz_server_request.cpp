@@ -1,5 +1,5 @@
 // Any request line on any path the server answers, through dispatch and
-// every account and help handler, on a real SQLite store: never a crash,
+// every handler it reaches, on a real SQLite store: never a crash,
 // always HTTP 200 with a decodable answer whose first field is a number, and
 // a refusal always carries its text.
 #include <unistd.h>
@@ -35,7 +35,8 @@ struct Server {
     std::unique_ptr<server::Dispatcher> dispatcher;
 };
 
-const char* const kPaths[] = {"vx/chk_ver", "vx/createarmy", "vx/useincode", "vx/incode", "vx/message", "vx/armysync"};
+const char* const kPaths[] = {"vx/chk_ver", "vx/createarmy", "vx/useincode", "vx/incode",
+                              "vx/message", "vx/armysync",  "vx/levelup",   "vx/signin"};
 
 }  // namespace
 
