@@ -15,6 +15,7 @@
 #include "game/core/Random.h"
 #include "game/data/StringUtil.h"
 #include "tools/vxtool/Command.h"
+#include "tools/vxtool/SimCampaignCommand.h"
 #include "tools/vxtool/SimWarCommand.h"
 
 namespace vxtool {
@@ -125,14 +126,16 @@ int runDuel(const std::vector<std::string>& args) {
 int run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "duel") return runDuel(args);
     if (!args.empty() && args[0] == "war") return runSimWar({args.begin() + 1, args.end()});
-    return usageError(kName, "say what to simulate: duel or war");
+    if (!args.empty() && args[0] == "campaign") return runSimCampaign({args.begin() + 1, args.end()});
+    return usageError(kName, "say what to simulate: duel, war or campaign");
 }
 
 const CommandRegistrar registrar(
     {kName,
-     std::string("duel --data DIR --stage N --seed S [--runs R] [--team OLDID:LEVEL,...] | ") + kSimWarUsage,
+     std::string("duel --data DIR --stage N --seed S [--runs R] [--team OLDID:LEVEL,...] | ") + kSimWarUsage + " | " + kSimCampaignUsage,
      "a battle played by rule: an offline duel against stage N (the team: the three roles of a new save, or "
-     "OLDID:LEVEL pairs), or a team war; the turns of one run, or the win rate and average turns over R runs",
+     "OLDID:LEVEL pairs), or a team war; the turns of one run, or the win rate and average turns over R runs; "
+     "or the campaign played through, each stage's win rate with the team a player has on reaching it",
      run});
 
 }  // namespace

@@ -164,6 +164,7 @@ DuelSimulator::Result DuelSimulator::run(const Log& log) {
     const DuelBattle::Shares shares = battle.endBattle();
     result.battleResult = battle.getBattleResult();
     result.turns = battle.getTurnCount();
+    for (const RoleStats& player : players) result.levels.push_back(player.m_nLevel);
     if (log) {
         std::string line = result.battleResult == DuelBattle::kBattleVictory ? "Victory" : "Defeat";
         line += " after " + std::to_string(result.turns) + " turns, " + std::to_string(result.enemiesBeaten) +

@@ -23,6 +23,7 @@ public:
         int turns = 0;
         int enemiesBeaten = 0;
         int enemyCount = 0;
+        std::vector<int> levels;  // each member's level when the battle ended, in team order
     };
     using Log = std::function<void(const std::string& line)>;
 
