@@ -44,13 +44,12 @@ bool DuelCampaign::play(const Options& options, std::vector<Stage>& out, std::st
         for (int attempt = 1; attempt <= options.maxAttempts && stage.attempts == 0; ++attempt) {
             if (attempt > 1 && !simulator.prepare(stageNo, team, error)) return false;
             const DuelSimulator::Result result = simulator.run();
-            for (size_t i = 0; i < team.size() && i < result.levels.size(); ++i)
-                team[i].level = std::max(team[i].level, result.levels[i]);
+            if (result.team.size() == team.size()) team = result.team;
             if (result.battleResult == DuelBattle::kBattleVictory) stage.attempts = attempt;
         }
         for (const DuelSimulator::Member& member : team) {
             for (DuelSimulator::Member& owned : roster) {
-                if (owned.oldId == member.oldId) owned.level = member.level;
+                if (owned.oldId == member.oldId) owned = member;
             }
         }
         const bool won = stage.attempts > 0;

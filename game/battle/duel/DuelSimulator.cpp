@@ -87,6 +87,7 @@ bool DuelSimulator::prepare(int stageNo, const std::vector<Member>& team, std::s
     G_aRoleData.clear();
     koVxEvn.setIntegerForKey(kOwnedCountKey, 0);
     m_aTeam.clear();
+    m_aMembers = team;
     for (const Member& member : team) {
         if (member.level < 1 || member.level > RoleStats::kLevelCap) {
             error = "level " + std::to_string(member.level) + " is not within 1.." +
@@ -101,7 +102,8 @@ bool DuelSimulator::prepare(int stageNo, const std::vector<Member>& team, std::s
         role.setDataPlayerFromMem(static_cast<int>(G_aRoleData.size()));
         while (role.m_nLevel < member.level && role.levelUp(true, false)) {
         }
-        role.m_nExp = static_cast<int>(std::max<int64_t>(role.m_nExp, role.GetLevelExp(role.m_nLevel)));
+        role.m_nExp = static_cast<int>(
+            std::max<int64_t>({role.m_nExp, role.GetLevelExp(role.m_nLevel), int64_t{member.exp}}));
         role.setAb(true);
         m_aTeam.push_back(std::move(role));
     }
@@ -164,7 +166,8 @@ DuelSimulator::Result DuelSimulator::run(const Log& log) {
     const DuelBattle::Shares shares = battle.endBattle();
     result.battleResult = battle.getBattleResult();
     result.turns = battle.getTurnCount();
-    for (const RoleStats& player : players) result.levels.push_back(player.m_nLevel);
+    for (size_t i = 0; i < players.size() && i < m_aMembers.size(); ++i)
+        result.team.push_back({m_aMembers[i].oldId, players[i].m_nLevel, players[i].m_nExp});
     if (log) {
         std::string line = result.battleResult == DuelBattle::kBattleVictory ? "Victory" : "Defeat";
         line += " after " + std::to_string(result.turns) + " turns, " + std::to_string(result.enemiesBeaten) +

@@ -17,13 +17,14 @@ public:
     struct Member {
         int oldId = 0;  // roles-table row
         int level = 1;
+        int exp = 0;  // below the level's own experience: that experience
     };
     struct Result {
         int battleResult = -1;  // DuelBattle::kBattleVictory or kBattleDefeat
         int turns = 0;
         int enemiesBeaten = 0;
         int enemyCount = 0;
-        std::vector<int> levels;  // each member's level when the battle ended, in team order
+        std::vector<Member> team;  // each member's level and experience when the battle ended
     };
     using Log = std::function<void(const std::string& line)>;
 
@@ -47,6 +48,7 @@ public:
 private:
     DuelSkills m_skills;
     DuelStage m_stage;
+    std::vector<Member> m_aMembers;
     std::vector<RoleStats> m_aTeam;  // filled from the owned records once
     int m_nVipRate = 1;
 };
