@@ -12,6 +12,7 @@
 
 #include "server/AdminCommands.h"
 #include "server/ServerApp.h"
+#include "server/handlers/Handlers.h"
 #include "server/store/Store.h"
 
 namespace {
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
         }
 
         const server::ServerData data = server::ServerData::load(s.data);
+        server::seedNpcArmies(*store, data);
         server::Metrics metrics;
         server::ServiceSettings settings;
         settings.codeLifetimeSeconds = s.codeLifetime;

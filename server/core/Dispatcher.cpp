@@ -13,6 +13,8 @@ namespace {
 // yet are answered "not open yet".
 constexpr int kVersionCheck = 200, kCreateArmy = 449, kUseCode = 531, kIssueCode = 530, kMessage = 509;
 constexpr int kArmySync = 471, kLevelUp = 468, kSignIn = 462;
+constexpr int kBattleReport = 505, kRoleInfo = 496, kSetFriend = 497, kSaveList = 460, kEnemyList = 478,
+              kEnemyListLeague = 970;
 constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
                               478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
                               623, 1028, 1050, 1047, 1056, 932, 944, 952, 935, 931, 954, 967};
@@ -61,6 +63,16 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
             if (fieldCount == 11) return &helpText;
             if (fieldCount == 12) return &messagePage;
             return &malformed;
+        case kBattleReport:
+            // Shared path: the duel report has the recruits, touch x and y; the war's has not.
+            if (fieldCount == 18) return &reportDuel;
+            if (fieldCount == 16) return &notOpenYet;
+            return &malformed;
+        case kRoleInfo: return &roleInfo;
+        case kSetFriend: return &setFriend;
+        case kSaveList: return &saveWorkList;
+        case kEnemyList: return &lobbyList;
+        case kEnemyListLeague: return &leagueWarList;
         default: return &notOpenYet;
     }
 }

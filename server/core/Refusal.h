@@ -25,6 +25,11 @@ enum class ResultCode : int {
     UnknownText = 11,   // a help number the server has no text for
     NotEnough = 12,     // the army's own figures do not meet the price
     NotAllowed = 13,    // the rules do not allow it now: signed in today, top level reached
+    // Lobbies, friends, work lists and duels (a duel short of points is NotEnough).
+    NoOpponent = 14,     // unknown, itself, or without a defence team
+    BattleRefused = 15,  // a battle already open, or a report that matches no open battle or breaks its bounds
+    ListRefused = 16,    // a team or work list breaks the list rules
+    FriendRefused = 17,  // itself, a computer-run army, or the friend limit
 };
 
 struct Refusal {

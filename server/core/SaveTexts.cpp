@@ -61,6 +61,8 @@ std::optional<RoleCopy> readRole(std::string_view text, int recordNo) {
 
 }  // namespace
 
+std::optional<RoleCopy> SaveTexts::readRole(std::string_view role, int recordNo) { return server::readRole(role, recordNo); }
+
 std::optional<std::vector<std::string>> SaveTexts::readEnv(std::string_view env, std::string_view armyName) {
     const auto f = RequestReader::splitKeepingEmpty(env, '#');
     if (f.size() != kEnvFields || f.back() != "END") return std::nullopt;

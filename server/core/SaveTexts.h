@@ -27,6 +27,9 @@ public:
     // nullopt when a record does not read or there are fewer than count.
     static std::optional<std::vector<RoleCopy>> readRoles(std::string_view roles, size_t count);
 
+    // One role save string (51 or 52 "_" fields) that must be record recordNo.
+    static std::optional<RoleCopy> readRole(std::string_view role, int recordNo);
+
     // The fields joined again by "#".
     static std::string joinEnv(const std::vector<std::string>& fields);
 

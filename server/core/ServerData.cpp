@@ -51,6 +51,12 @@ const std::vector<std::string_view>& ServerData::requiredTextNames() {
         // Home base.
         "synced", "army_info", "level_top", "level_short", "level_up", "signed_today", "sign_in_present",
         "needs_army", "no_messages",
+        // Lobbies, friends, work lists and duels.
+        "short_of_points", "no_opponent", "battle_open", "bad_team", "report_refused", "duel_won", "duel_lost",
+        "duel_note", "duel_info", "duel_speech", "friend_refused", "friend_limit", "friend_ok", "list_refused",
+        "list_saved", "lobby_rivals", "lobby_friends", "lobby_search", "lobby_ladder", "lobby_band_11",
+        "lobby_band_12", "lobby_band_13", "lobby_band_14", "lobby_band_15", "lobby_band_16", "search_by_name",
+        "bad_search", "no_league_war", "friend_status",
     };
     return names;
 }
@@ -123,6 +129,17 @@ ServerData ServerData::load(const std::string& dir) {
     if (data.signIn_.empty()) throw DataError(signPath + ": no presents");
 
     data.catalogue_ = Catalogue::load(dir + "/catalogue");
+
+    // The client uses this text as a format: two "%s" and no other "%".
+    const std::string& info = data.text("duel_info");
+    size_t marks = 0, strings = 0;
+    for (size_t at = info.find('%'); at != std::string::npos; at = info.find('%', at + 1)) {
+        ++marks;
+        if (info.compare(at, 2, "%s") == 0) ++strings;
+    }
+    if (marks != 2 || strings != 2) throw DataError(textPath + ": duel_info must hold exactly two %s and no other %");
+
+    data.duel_ = DuelTables::load(dir);
     return data;
 }
 

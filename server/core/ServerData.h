@@ -2,8 +2,9 @@
 // the data pack (tables/env.csv), the texts it shows players
 // (server/texts.csv), the help texts (server/help.csv) and the starting values
 // of a new army (server/new-army.csv), the sign-in calendar
-// (server/sign-in.csv) and the catalogue (catalogue/*.csv).
-// All are files a designer edits; the server has no display texts of its own.
+// (server/sign-in.csv), the catalogue (catalogue/*.csv) and the duel's tables
+// (DuelRules.h). All are files a designer edits; the server has no display
+// texts of its own.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "server/core/Catalogue.h"
+#include "server/core/DuelRules.h"
 
 namespace server {
 
@@ -63,6 +65,7 @@ public:
     const Catalogue& catalogue() const { return catalogue_; }
     // Day 1, 2, ... in order; never empty.
     const std::vector<SignInPresent>& signInCalendar() const { return signIn_; }
+    const DuelTables& duel() const { return duel_; }
 
     // The names every handler may ask for; load() refuses a folder without them.
     static const std::vector<std::string_view>& requiredTextNames();
@@ -74,6 +77,7 @@ private:
     NewArmyValues newArmy_;
     Catalogue catalogue_;
     std::vector<SignInPresent> signIn_;
+    DuelTables duel_;
 };
 
 }  // namespace server

@@ -25,6 +25,17 @@ std::string levelUp(Call& call);      // levelup: raise the army level for its p
 std::string signIn(Call& call);       // signin: the day's present from the sign-in calendar
 std::string messagePage(Call& call);  // message, 12 fields: one page of messages by category
 
+// Lobbies, friends, work lists and the online duel.
+std::string lobbyList(Call& call);      // enemylist: one page of a lobby list kind
+std::string leagueWarList(Call& call);  // enemylistlg: the province lobby in league-war mode
+std::string roleInfo(Call& call);       // roleinfo: mode 1 friend status, mode 2 duel start
+std::string setFriend(Call& call);      // setfriend: make or undo a friend
+std::string saveWorkList(Call& call);   // savelist: a work list (kinds 1-4) and its reward
+std::string reportDuel(Call& call);     // battlereport, 18 fields: the duel's one report
+// Writes the designer's computer-run armies into the store (by key, so a
+// restart changes only what the table changed).
+void seedNpcArmies(Store& store, const ServerData& data);
+
 // The army named by name and password, or a Refusal: throttled, unknown or
 // wrong (one text for both), blocked. Counts failures per army and address.
 Army authenticate(Call& call, std::string_view name, std::string_view password);

@@ -58,9 +58,31 @@ public:
     LeagueCodes leagueCodes(int64_t armyId) override;
     std::optional<SignInRecord> signIn(int64_t armyId) override;
     bool putSignIn(int64_t armyId, const std::optional<SignInRecord>& before, const SignInRecord& after) override;
+    void putNpcArmies(const std::vector<NpcArmy>& armies) override;
+    std::vector<NpcArmy> npcArmies() override;
+    std::optional<NpcArmy> npcArmy(std::string_view key) override;
+    std::optional<Army> armyByKey(std::string_view key) override;
+    int lobbyCount(const LobbyFilter& filter) override;
+    std::vector<LobbyEntry> lobbyPage(const LobbyFilter& filter, int offset, int limit) override;
+    bool isFriend(int64_t armyId, int64_t friendId) override;
+    int friendCount(int64_t armyId) override;
+    void setFriend(int64_t armyId, int64_t friendId, bool on, int64_t now) override;
+    std::optional<StoredList> storedList(int64_t armyId, int kind) override;
+    std::vector<StoredList> storedLists(int64_t armyId) override;
+    void putStoredList(int64_t armyId, const StoredList& list) override;
+    std::array<int64_t, 10> equipmentBonus(int64_t armyId, int oldId) override;
+    void setPoints(int64_t armyId, const std::array<int64_t, 9>& points) override;
+    void recordFigures(int64_t armyId, int64_t expPlus, int64_t abPlus, int64_t ab, int64_t grantedExp) override;
+    std::optional<BattleSession> openBattleSession(int64_t armyId) override;
+    std::optional<BattleSession> battleSession(std::string_view reportKey) override;
+    void insertBattleSession(const BattleSession& session) override;
+    void closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) override;
+    void putBattleRecord(const BattleRecord& record) override;
+    std::optional<BattleRecord> battleRecord(std::string_view reportKey) override;
 
 private:
     static void migrateInside(SqlSession& session, const std::string& idColumn);
+    std::string lobbyFrom(const LobbyFilter& filter, std::vector<SqlValue>& values) const;
     std::vector<SqlRow> q(const std::string& sql, const std::vector<SqlValue>& values = {}) {
         return db_.query(sql, values);
     }

@@ -151,6 +151,92 @@ struct SignInRecord {
     int cycleStart = 0;  // YYYYMMDD
 };
 
+// Duels and lobbies.
+
+// A computer-run army from the designer's table: never logs in, defends
+// with its table team (five-field entries).
+struct NpcArmy {
+    std::string key;  // starts with "of"
+    std::string name;
+    int level = 1;
+    std::string team;
+    std::string speech;  // lines joined by "_"
+    int64_t costP1 = 0;
+    int64_t costP2 = 0;
+};
+
+// Which armies a lobby list holds and in what order. Every value is bound,
+// never spliced into the statement.
+struct LobbyFilter {
+    enum class Order { Ladder, NearLevel };
+    int64_t viewerId = 0;
+    bool friendsOnly = false;
+    std::string nameContains;  // "" for any
+    int minLevel = 0;
+    int maxLevel = 1 << 30;
+    bool vipOnly = false;
+    Order order = Order::Ladder;
+    int nearLevel = 0;
+};
+
+// One listable army: a player's with a defence list, or a computer-run one.
+struct LobbyEntry {
+    int64_t armyId = 0;  // 0 for a computer-run army
+    std::string key;
+    std::string name;
+    int level = 0;
+    std::array<int64_t, 5> points{};  // P1-P5
+    int vipLevel = 0;
+    int armyGrade = 0;
+    bool friendOfViewer = false;
+    int64_t costP1 = 0;  // the table's price of a computer-run army
+    int64_t costP2 = 0;
+};
+
+// A work or province list as the server last accepted it.
+struct StoredList {
+    int kind = 0;
+    std::string listText;     // role numbers joined by "-"
+    std::string entriesText;  // role texts with the server's equipment sums, joined by "#"
+    int64_t savedAt = 0;
+};
+
+struct BattleSession {
+    enum Status { Open = 0, Reported = 1, Abandoned = 2, Refused = 3 };
+    std::string reportKey;
+    int64_t armyId = 0;
+    std::string opponentKey;
+    int kind = 1;  // 1 duel
+    int64_t openedAt = 0;
+    int64_t costP1 = 0;
+    int64_t costP2 = 0;
+    int heads = 0;
+    std::string servedTeam;
+    int multiplier = 1;
+    int ownGrade = 0;
+    int enemyGrade = 0;
+    std::string bonuses;         // the attacker's VIP rate at the start
+    std::string attackOldIds;    // "_"-joined
+    std::string recruitableOldIds;
+    int64_t reportedAt = 0;
+    std::string cachedAnswer;
+    int status = Open;
+};
+
+struct BattleRecord {
+    std::string reportKey;
+    int result = 0;
+    int turns = 0;
+    int headsTaken = 0;
+    int headsLost = 0;
+    int64_t expGained = 0;
+    std::string recruits;
+    std::string survivors;
+    int touchX = 0;
+    int touchY = 0;
+    std::string rewards;
+};
+
 class StoreTx {
 public:
     virtual ~StoreTx() = default;
@@ -206,6 +292,32 @@ public:
     // Writes after only when the stored record is still before (none: no
     // record yet); false when another sign-in came first.
     virtual bool putSignIn(int64_t armyId, const std::optional<SignInRecord>& before, const SignInRecord& after) = 0;
+
+    // Duels and lobbies.
+    // Replaces the computer-run armies with these (by key): the table is the truth.
+    virtual void putNpcArmies(const std::vector<NpcArmy>& armies) = 0;
+    virtual std::vector<NpcArmy> npcArmies() = 0;
+    virtual std::optional<NpcArmy> npcArmy(std::string_view key) = 0;
+    virtual std::optional<Army> armyByKey(std::string_view key) = 0;
+    virtual int lobbyCount(const LobbyFilter& filter) = 0;
+    virtual std::vector<LobbyEntry> lobbyPage(const LobbyFilter& filter, int offset, int limit) = 0;
+    virtual bool isFriend(int64_t armyId, int64_t friendId) = 0;
+    virtual int friendCount(int64_t armyId) = 0;
+    virtual void setFriend(int64_t armyId, int64_t friendId, bool on, int64_t now) = 0;
+    virtual std::optional<StoredList> storedList(int64_t armyId, int kind) = 0;
+    virtual std::vector<StoredList> storedLists(int64_t armyId) = 0;
+    virtual void putStoredList(int64_t armyId, const StoredList& list) = 0;
+    // Sums of the army's pieces worn by this old ID: mp, a, d, fara, fard, cea, ced, speed, luck, hp.
+    virtual std::array<int64_t, 10> equipmentBonus(int64_t armyId, int oldId) = 0;
+    virtual void setPoints(int64_t armyId, const std::array<int64_t, 9>& points) = 0;
+    // The figures a team request carries, and the experience the server granted.
+    virtual void recordFigures(int64_t armyId, int64_t expPlus, int64_t abPlus, int64_t ab, int64_t grantedExp) = 0;
+    virtual std::optional<BattleSession> openBattleSession(int64_t armyId) = 0;
+    virtual std::optional<BattleSession> battleSession(std::string_view reportKey) = 0;
+    virtual void insertBattleSession(const BattleSession& session) = 0;
+    virtual void closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) = 0;
+    virtual void putBattleRecord(const BattleRecord& record) = 0;
+    virtual std::optional<BattleRecord> battleRecord(std::string_view reportKey) = 0;
 };
 
 class Store {

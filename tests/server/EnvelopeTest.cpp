@@ -32,15 +32,19 @@ TEST_F(Envelope, UnknownPathIs404AndEveryOtherRefusalIs200) {
 TEST_F(Envelope, RequestsOfLaterScreensAreNotOpenYet) {
     MessageLine line;
     line.add(kEmail).add(kPassword).add("Wei");
+    // The normal-war report (16 fields) shares its path with the duel's (18).
+    MessageLine war = line;
+    for (int k = 3; k < 16; ++k) war.add(0);
     for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{
-             {"vx/battlereport", line}, {"vx/usetool", line}, {"vx/lggive", line}}) {
+             {"vx/battlereport", war}, {"vx/usetool", line}, {"vx/lggive", line}}) {
         const auto answer = post(path, request);
         ASSERT_EQ(answer.size(), 2u) << path;
         EXPECT_EQ(answer[0], "7") << path;
         EXPECT_EQ(answer[1], data_->text("not_open_yet"));
     }
-    // Neither 11 nor 12 fields on the shared path.
+    // Neither 11 nor 12 fields on the shared path, neither 16 nor 18 on the report's.
     EXPECT_EQ(post("vx/message", line).at(0), "1");
+    EXPECT_EQ(post("vx/battlereport", line).at(0), "1");
 }
 
 TEST_F(Envelope, ReaderTypesFieldsAndRefusesWhatIsNotANumber) {

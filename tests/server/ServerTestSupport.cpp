@@ -10,6 +10,7 @@
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
 #include "ThrowawayPostgres.h"
+#include "server/handlers/Handlers.h"
 
 namespace servertest {
 
@@ -130,6 +131,7 @@ void ServerTest::SetUp() {
     }
     store_ = server::openStore(storeSpec_, 2);
     data_ = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
+    server::seedNpcArmies(*store_, *data_);
     services_ = std::make_unique<server::Services>(*data_, *store_, metrics_, settings_, [this] { return now_; });
     dispatcher_ = std::make_unique<server::Dispatcher>(*services_);
 }

@@ -1,0 +1,314 @@
+// The online duel: the opponent's friend status and the duel start on the
+// role-info path, setting a friend, and the duel's one report. A start opens
+// the army's one battle session, charges the listed price and serves the
+// opponent's defence team; the report is checked against what was served and
+// rewarded once, its answer kept for an identical resend.
+#include <algorithm>
+
+#include "server/auth/Secrets.h"
+#include "server/core/SaveTexts.h"
+#include "server/handlers/Handlers.h"
+
+namespace server {
+namespace {
+
+constexpr int kDuel = 1;
+constexpr int kFriendLimit = 50;
+constexpr int kRosterLimit = 99, kVipRosterLimit = 198;
+// A start within this many seconds of an open session is a second device or
+// a double tap; an older open session was left without a report.
+constexpr int64_t kSessionFreshSeconds = 120;
+constexpr std::string_view kKeyAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+struct Opponent {
+    LobbyEntry entry;
+    std::string team;
+    std::vector<std::string> speech;
+};
+
+std::vector<std::string> split(std::string_view text, char sep) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    for (std::string_view piece : RequestReader::splitKeepingEmpty(text, sep)) out.emplace_back(piece);
+    return out;
+}
+
+std::optional<Opponent> findOpponent(StoreTx& tx, std::string_view key) {
+    if (key.empty()) return std::nullopt;
+    Opponent o;
+    if (key.substr(0, 2) == "of") {
+        const auto npc = tx.npcArmy(key);
+        if (!npc) return std::nullopt;
+        o.entry.key = npc->key;
+        o.entry.name = npc->name;
+        o.entry.level = npc->level;
+        o.entry.costP1 = npc->costP1;
+        o.entry.costP2 = npc->costP2;
+        o.team = npc->team;
+        o.speech = split(npc->speech, '_');
+        return o;
+    }
+    const auto army = tx.armyByKey(key);
+    if (!army || army->blocked) return std::nullopt;
+    o.entry.armyId = army->id;
+    o.entry.key = army->key;
+    o.entry.name = army->name;
+    o.entry.level = army->level;
+    std::copy_n(army->points.begin(), 5, o.entry.points.begin());
+    o.entry.vipLevel = army->vipLevel;
+    o.entry.armyGrade = army->armyGrade;
+    if (const auto defence = tx.storedList(army->id, 1)) o.team = defence->entriesText;
+    return o;
+}
+
+std::set<int> ownedOldIds(const std::vector<RoleCopy>& roles) {
+    std::set<int> ids;
+    for (const RoleCopy& r : roles) ids.insert(r.oldId);
+    return ids;
+}
+
+std::string joinNumbers(const std::vector<int>& values, char sep) {
+    std::string out;
+    for (size_t k = 0; k < values.size(); ++k) out += (k ? std::string(1, sep) : "") + std::to_string(values[k]);
+    return out;
+}
+
+int64_t capped(int64_t value) { return std::clamp<int64_t>(value, 0, duel::kPointCap); }
+
+// Adds deltas to P1, P2 and P5 within the caps; returns what was added.
+std::array<int64_t, 3> addPoints(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5) {
+    std::array<int64_t, 9> points = army.points;
+    const std::array<size_t, 3> at = {0, 1, 4};
+    const std::array<int64_t, 3> wanted = {p1, p2, p5};
+    std::array<int64_t, 3> added{};
+    for (size_t k = 0; k < 3; ++k) {
+        const int64_t before = points[at[k]];
+        points[at[k]] = capped(before + wanted[k]);
+        added[k] = points[at[k]] - before;
+    }
+    tx.setPoints(army.id, points);
+    return added;
+}
+
+std::string friendStatus(Call& call, const Army& army) {
+    const auto opponent = findOpponent(call.tx, call.in.text(6));
+    if (!opponent) throw Refusal{ResultCode::NoOpponent, "no_opponent"};
+    const bool isFriend = opponent->entry.armyId != 0 && call.tx.isFriend(army.id, opponent->entry.armyId);
+    return AnswerLine().add(0).text(call.data().text("friend_status")).add(isFriend ? 1 : 0).str();
+}
+
+// The uploaded team: role numbers the army owns, once each, with a readable
+// save string for each whose old ID is the one the server knows.
+std::vector<int> checkedTeam(Call& call, const std::vector<RoleCopy>& roles) {
+    std::vector<int> numbers;
+    if (!duel::readNumberList(call.in.text(14), '-', numbers)) throw Refusal{ResultCode::Malformed, "malformed"};
+    const auto texts = RequestReader::splitKeepingEmpty(call.in.text(15), '#');
+    if (numbers.empty() || numbers.size() > static_cast<size_t>(duel::kTeamLimit) || texts.size() != numbers.size())
+        throw Refusal{ResultCode::ListRefused, "bad_team"};
+    std::vector<int> oldIds;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        const int n = numbers[k];
+        if (n < 1 || n > static_cast<int>(roles.size()) ||
+            std::count(numbers.begin(), numbers.end(), n) != 1)
+            throw Refusal{ResultCode::ListRefused, "bad_team"};
+        const auto role = SaveTexts::readRole(texts[k], n);
+        if (!role || role->oldId != roles[static_cast<size_t>(n - 1)].oldId)
+            throw Refusal{ResultCode::ListRefused, "bad_team"};
+        oldIds.push_back(role->oldId);
+    }
+    if (duel::hasForbiddenPair(oldIds)) throw Refusal{ResultCode::ListRefused, "bad_team"};
+    return oldIds;
+}
+
+std::string startDuel(Call& call, const Army& army) {
+    const RequestReader& in = call.in;
+    const auto opponent = findOpponent(call.tx, in.text(6));
+    if (!opponent || opponent->entry.armyId == army.id || opponent->team.empty())
+        throw Refusal{ResultCode::NoOpponent, "no_opponent"};
+
+    const std::vector<RoleCopy> roles = call.tx.roleCopies(army.id);
+    const std::vector<int> teamOldIds = checkedTeam(call, roles);
+
+    const auto cost = duel::price(opponent->entry);
+    if (army.points[0] < cost[0] || army.points[1] < cost[1])
+        throw Refusal{ResultCode::NotEnough, "short_of_points"};
+
+    if (const auto open = call.tx.openBattleSession(army.id)) {
+        if (call.now - open->openedAt < kSessionFreshSeconds) throw Refusal{ResultCode::BattleRefused, "battle_open"};
+        call.tx.closeBattleSession(open->reportKey, BattleSession::Abandoned, call.now, "");
+    }
+
+    const int rate = duel::vipRate(army);
+    const int m = std::max(opponent->entry.level, 1);
+    const TeamFacts facts = call.data().duel().facts(opponent->team, m, rate, ownedOldIds(roles));
+    BattleSession session;
+    session.reportKey = "b" + Secrets::randomText(23, kKeyAlphabet);
+    session.armyId = army.id;
+    session.opponentKey = opponent->entry.key;
+    session.kind = kDuel;
+    session.openedAt = call.now;
+    session.costP1 = cost[0];
+    session.costP2 = cost[1];
+    session.heads = facts.heads;
+    session.servedTeam = opponent->team;
+    session.multiplier = m;
+    session.ownGrade = army.armyGrade;
+    session.enemyGrade = opponent->entry.armyGrade;
+    session.bonuses = std::to_string(rate);
+    session.attackOldIds = joinNumbers(teamOldIds, '_');
+    session.recruitableOldIds = joinNumbers(facts.recruitable, '_');
+    call.tx.insertBattleSession(session);
+    // The client takes the same amounts off once it reads this answer.
+    addPoints(call.tx, army, -cost[0], -cost[1], 0);
+    call.tx.recordFigures(army.id, in.int64(11), in.int64(12), in.int64(13), 0);
+
+    const std::string& fallback = call.data().text("duel_speech");
+    auto line = [&](size_t k) { return k < opponent->speech.size() ? opponent->speech[k] : fallback; };
+    std::string rest;
+    for (size_t k = 4; k < opponent->speech.size(); ++k) rest += (rest.empty() ? "" : "_") + opponent->speech[k];
+    AnswerLine out;
+    out.add(0).text(call.data().text("ok")).text(opponent->team);
+    for (size_t k = 0; k < 4; ++k) out.text(line(k), "_");
+    out.text(rest.empty() ? fallback : rest)
+        .text(call.data().text("duel_info"))
+        .add(army.vipLevel)
+        .text(opponent->entry.name)
+        .text(session.reportKey)
+        .add(session.ownGrade)
+        .add(session.enemyGrade);
+    return out.str();
+}
+
+// The claims of a report against its session; true when they fit.
+bool fitsSession(Call& call, const BattleSession& session, const std::vector<int>& recruits) {
+    const RequestReader& in = call.in;
+    const int result = in.int32(7), turns = in.int32(13), heads = in.int32(14);
+    const int64_t exp = in.int64(15);
+    if ((result != 0 && result != 2) || turns < 1 || turns > 30 || heads != session.heads || exp < 0) return false;
+    std::vector<int> allowed;
+    if (!duel::readNumberList(session.recruitableOldIds, '_', allowed)) return false;
+    for (int id : recruits)
+        if (std::count(recruits.begin(), recruits.end(), id) != 1 ||
+            std::find(allowed.begin(), allowed.end(), id) == allowed.end())
+            return false;
+    const int rate = std::max(1, std::atoi(session.bonuses.c_str()));
+    const std::vector<RoleCopy> roles = call.tx.roleCopies(session.armyId);
+    const size_t limit = rate >= 3 ? kVipRosterLimit : kRosterLimit;
+    if (roles.size() + recruits.size() > limit) return false;
+    // The owned roles at the start decided who was recruitable; only the
+    // fill and rewards matter here.
+    const TeamFacts facts = call.data().duel().facts(session.servedTeam, session.multiplier, rate, {});
+    return exp <= duel::expBound(facts, turns, rate);
+}
+
+}  // namespace
+
+std::string roleInfo(Call& call) {
+    const RequestReader& in = call.in;
+    in.expectCount(18);
+    const Army army = authenticate(call, in.text(2), in.text(1));
+    in.int32(3);
+    in.int32(5);
+    in.int64(8);
+    in.int64(9);
+    in.int32(10);
+    in.int64(11);
+    in.int64(12);
+    in.int64(13);
+    switch (in.int32(7)) {
+        case 1: return friendStatus(call, army);
+        case 2: return startDuel(call, army);
+        default: throw Refusal{ResultCode::Malformed, "malformed"};
+    }
+}
+
+std::string setFriend(Call& call) {
+    const RequestReader& in = call.in;
+    in.expectCount(11);
+    const Army army = authenticate(call, in.text(2), in.text(1));
+    in.int32(3);
+    in.int32(5);
+    in.int64(8);
+    in.int64(9);
+    in.int32(10);
+    const int wanted = in.int32(7);
+    if (wanted != 0 && wanted != 1) throw Refusal{ResultCode::Malformed, "malformed"};
+    const std::string_view key = in.text(6);
+    if (key.substr(0, 2) == "of") throw Refusal{ResultCode::FriendRefused, "friend_refused"};
+    const auto other = key.empty() ? std::nullopt : call.tx.armyByKey(key);
+    if (!other) throw Refusal{ResultCode::NoOpponent, "no_opponent"};
+    if (other->id == army.id) throw Refusal{ResultCode::FriendRefused, "friend_refused"};
+    // The wanted state, not a toggle: a resend changes nothing.
+    if (wanted == 1 && !call.tx.isFriend(army.id, other->id) && call.tx.friendCount(army.id) >= kFriendLimit)
+        throw Refusal{ResultCode::FriendRefused, "friend_limit"};
+    call.tx.setFriend(army.id, other->id, wanted == 1, call.now);
+    return AnswerLine().add(0).text(call.data().text("friend_ok")).str();
+}
+
+std::string reportDuel(Call& call) {
+    const RequestReader& in = call.in;
+    in.expectCount(18);
+    const Army army = authenticate(call, in.text(2), in.text(1));
+    in.int32(3);
+    in.int32(5);
+    in.int64(8);
+    in.int64(9);
+    in.int32(10);
+    const int result = in.int32(7), turns = in.int32(13), heads = in.int32(14);
+    const int64_t exp = in.int64(15);
+    const int touchX = in.int32(16), touchY = in.int32(17);
+
+    const auto session = call.tx.battleSession(in.text(11));
+    if (!session || session->armyId != army.id || session->kind != kDuel || session->opponentKey != in.text(6) ||
+        session->status == BattleSession::Abandoned)
+        throw Refusal{ResultCode::BattleRefused, "report_refused"};
+    // The first answer was lost: the same answer again, nothing granted twice.
+    if (session->status != BattleSession::Open) return session->cachedAnswer;
+
+    std::vector<int> recruits;
+    if (!duel::readNumberList(in.text(12), '_', recruits) || !fitsSession(call, *session, recruits)) {
+        // Closed as refused, so a reworked claim cannot try the same battle again.
+        const std::string refused = call.refused(ResultCode::BattleRefused, "report_refused");
+        call.tx.closeBattleSession(session->reportKey, BattleSession::Refused, call.now, refused);
+        return refused;
+    }
+
+    const DuelReward reward = duel::reward(result, session->multiplier, heads, static_cast<int>(recruits.size()));
+    const auto added = addPoints(call.tx, army, reward.p1, reward.p2, reward.p5);
+    // The defender takes half the challenge fee, and merit when it held.
+    if (const auto defender = call.tx.armyByKey(session->opponentKey))
+        addPoints(call.tx, *defender, session->costP1 / 2, 0, result == 2 ? 1 : 0);
+
+    const std::string answer = AnswerLine()
+                                   .add(0)
+                                   .text(call.data().text(result == 0 ? "duel_won" : "duel_lost"))
+                                   .add(reward.exp)
+                                   .add(reward.fame)
+                                   .add(added[0])
+                                   .add(added[1])
+                                   .add(added[2])
+                                   .add(0)
+                                   .text(call.data().text("duel_note"))
+                                   .str();
+    BattleRecord record;
+    record.reportKey = session->reportKey;
+    record.result = result;
+    record.turns = turns;
+    record.headsTaken = heads;
+    record.expGained = exp;
+    record.recruits = joinNumbers(recruits, '_');
+    record.touchX = touchX;
+    record.touchY = touchY;
+    record.rewards = joinNumbers({static_cast<int>(reward.exp), static_cast<int>(reward.fame),
+                                  static_cast<int>(added[0]), static_cast<int>(added[1]), static_cast<int>(added[2])},
+                                 '_');
+    call.tx.putBattleRecord(record);
+    call.tx.closeBattleSession(session->reportKey, BattleSession::Reported, call.now, answer);
+    return answer;
+}
+
+void seedNpcArmies(Store& store, const ServerData& data) {
+    store.transact([&](StoreTx& tx) { tx.putNpcArmies(data.duel().npcArmies()); });
+}
+
+}  // namespace server
