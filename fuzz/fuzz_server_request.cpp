@@ -14,6 +14,7 @@
 #include "game/net/FieldSplit.h"
 #include "game/net/VxCodec.h"
 #include "server/core/Dispatcher.h"
+#include "server/handlers/Handlers.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Server {
         std::filesystem::create_directories(dir);
         store = server::openStore("sqlite:" + (dir / "fuzz.db").string(), 1);
         data = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
+        server::seedNpcArmies(*store, *data);
         services = std::make_unique<server::Services>(*data, *store, metrics);
         dispatcher = std::make_unique<server::Dispatcher>(*services);
     }
@@ -35,8 +37,9 @@ struct Server {
     std::unique_ptr<server::Dispatcher> dispatcher;
 };
 
-const char* const kPaths[] = {"vx/chk_ver", "vx/createarmy", "vx/useincode", "vx/incode",
-                              "vx/message", "vx/armysync",  "vx/levelup",   "vx/signin"};
+const char* const kPaths[] = {"vx/chk_ver",   "vx/createarmy",   "vx/useincode", "vx/incode",     "vx/message",
+                              "vx/armysync",  "vx/levelup",      "vx/signin",    "vx/enemylist",  "vx/enemylistlg",
+                              "vx/roleinfo",  "vx/setfriend",    "vx/savelist",  "vx/battlereport"};
 
 }  // namespace
 
