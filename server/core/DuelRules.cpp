@@ -7,6 +7,7 @@
 
 #include "server/core/InputRules.h"
 #include "server/core/RequestReader.h"
+#include "server/core/SaveTexts.h"
 #include "server/core/ServerData.h"
 
 namespace server {
@@ -220,6 +221,21 @@ bool readNumberList(std::string_view text, char sep, std::vector<int>& out) {
         out.push_back(static_cast<int>(v));
     }
     return true;
+}
+
+bool readOwnedList(const std::vector<int>& numbers, const std::vector<std::string_view>& roleTexts,
+                   const std::vector<RoleCopy>& roles, std::vector<int>& oldIds) {
+    oldIds.clear();
+    if (numbers.size() > static_cast<size_t>(kTeamLimit) || roleTexts.size() != numbers.size()) return false;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        const int n = numbers[k];
+        if (n < 1 || n > static_cast<int>(roles.size()) || std::count(numbers.begin(), numbers.end(), n) != 1)
+            return false;
+        const auto role = SaveTexts::readRole(roleTexts[k], n);
+        if (!role || role->oldId != roles[static_cast<size_t>(n - 1)].oldId) return false;
+        oldIds.push_back(role->oldId);
+    }
+    return !hasForbiddenPair(oldIds);
 }
 
 }  // namespace duel

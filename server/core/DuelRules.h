@@ -75,8 +75,13 @@ std::array<int64_t, 2> price(const LobbyEntry& opponent);
 int64_t expBound(const TeamFacts& facts, int turns, int vipRate);
 // The server's rewards for a reported duel (result 0 victory, 2 defeat).
 DuelReward reward(int result, int multiplier, int heads, int recruits);
-// The role numbers of a "-" list; nullopt when one is not a number.
+// The numbers of a sep-joined list ("" is none); false when one is not a number.
 bool readNumberList(std::string_view text, char sep, std::vector<int>& out);
+// A team or work list: at most 5 distinct role numbers of the army's known
+// roles, one save string each that reads as that record with the known old
+// ID, and no forbidden pair. The old IDs in order, or false.
+bool readOwnedList(const std::vector<int>& numbers, const std::vector<std::string_view>& roleTexts,
+                   const std::vector<RoleCopy>& roles, std::vector<int>& oldIds);
 
 }  // namespace duel
 }  // namespace server

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "server/auth/Secrets.h"
-#include "server/core/SaveTexts.h"
 #include "server/handlers/Handlers.h"
 
 namespace server {
@@ -97,26 +96,13 @@ std::string friendStatus(Call& call, const Army& army) {
     return AnswerLine().add(0).text(call.data().text("friend_status")).add(isFriend ? 1 : 0).str();
 }
 
-// The uploaded team: role numbers the army owns, once each, with a readable
-// save string for each whose old ID is the one the server knows.
+// The uploaded team: one to five of the army's roles, as the server knows them.
 std::vector<int> checkedTeam(Call& call, const std::vector<RoleCopy>& roles) {
-    std::vector<int> numbers;
+    std::vector<int> numbers, oldIds;
     if (!duel::readNumberList(call.in.text(14), '-', numbers)) throw Refusal{ResultCode::Malformed, "malformed"};
-    const auto texts = RequestReader::splitKeepingEmpty(call.in.text(15), '#');
-    if (numbers.empty() || numbers.size() > static_cast<size_t>(duel::kTeamLimit) || texts.size() != numbers.size())
+    if (numbers.empty() ||
+        !duel::readOwnedList(numbers, RequestReader::splitKeepingEmpty(call.in.text(15), '#'), roles, oldIds))
         throw Refusal{ResultCode::ListRefused, "bad_team"};
-    std::vector<int> oldIds;
-    for (size_t k = 0; k < numbers.size(); ++k) {
-        const int n = numbers[k];
-        if (n < 1 || n > static_cast<int>(roles.size()) ||
-            std::count(numbers.begin(), numbers.end(), n) != 1)
-            throw Refusal{ResultCode::ListRefused, "bad_team"};
-        const auto role = SaveTexts::readRole(texts[k], n);
-        if (!role || role->oldId != roles[static_cast<size_t>(n - 1)].oldId)
-            throw Refusal{ResultCode::ListRefused, "bad_team"};
-        oldIds.push_back(role->oldId);
-    }
-    if (duel::hasForbiddenPair(oldIds)) throw Refusal{ResultCode::ListRefused, "bad_team"};
     return oldIds;
 }
 
@@ -206,12 +192,7 @@ bool fitsSession(Call& call, const BattleSession& session, const std::vector<int
 std::string roleInfo(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(18);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    in.int32(3);
-    in.int32(5);
-    in.int64(8);
-    in.int64(9);
-    in.int32(10);
+    const Army army = authenticateCommon(call, 8);
     in.int64(11);
     in.int64(12);
     in.int64(13);
@@ -225,12 +206,7 @@ std::string roleInfo(Call& call) {
 std::string setFriend(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(11);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    in.int32(3);
-    in.int32(5);
-    in.int64(8);
-    in.int64(9);
-    in.int32(10);
+    const Army army = authenticateCommon(call, 8);
     const int wanted = in.int32(7);
     if (wanted != 0 && wanted != 1) throw Refusal{ResultCode::Malformed, "malformed"};
     const std::string_view key = in.text(6);
@@ -248,12 +224,7 @@ std::string setFriend(Call& call) {
 std::string reportDuel(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(18);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    in.int32(3);
-    in.int32(5);
-    in.int64(8);
-    in.int64(9);
-    in.int32(10);
+    const Army army = authenticateCommon(call, 8);
     const int result = in.int32(7), turns = in.int32(13), heads = in.int32(14);
     const int64_t exp = in.int64(15);
     const int touchX = in.int32(16), touchY = in.int32(17);

@@ -39,6 +39,9 @@ void seedNpcArmies(Store& store, const ServerData& data);
 // The army named by name and password, or a Refusal: throttled, unknown or
 // wrong (one text for both), blocked. Counts failures per army and address.
 Army authenticate(Call& call, std::string_view name, std::string_view password);
+// authenticate() for a common-layout line whose tail T1 starts at tailAt:
+// the channel, version and tail are checked as numbers too.
+Army authenticateCommon(Call& call, size_t tailAt);
 
 // YYYYMMDD of the server's (UTC) day.
 int serverDate(int64_t now);

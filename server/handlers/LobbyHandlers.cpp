@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "server/core/InputRules.h"
-#include "server/core/SaveTexts.h"
 #include "server/handlers/Handlers.h"
 
 namespace server {
@@ -45,30 +44,24 @@ struct WorkList {
 WorkList checkedWorkList(Call& call, const Army& army) {
     WorkList out;
     if (!duel::readNumberList(call.in.text(4), '-', out.numbers)) throw Refusal{ResultCode::Malformed, "malformed"};
-    const std::vector<RoleCopy> roles = call.tx.roleCopies(army.id);
     const std::string_view entries = call.in.text(5);
-    const auto texts = out.numbers.empty() ? std::vector<std::string_view>{}
-                                           : RequestReader::splitKeepingEmpty(entries, '#');
-    if (out.numbers.size() > static_cast<size_t>(duel::kTeamLimit) || texts.size() != out.numbers.size() ||
-        (out.numbers.empty() && !entries.empty()))
-        throw Refusal{ResultCode::ListRefused, "list_refused"};
+    if (out.numbers.empty() != entries.empty()) throw Refusal{ResultCode::ListRefused, "list_refused"};
+    // Each entry is a save string and the client's ten equipment sums.
+    std::vector<std::string_view> roleTexts;
+    if (!entries.empty())
+        for (std::string_view e : RequestReader::splitKeepingEmpty(entries, '#')) {
+            const auto fields = RequestReader::splitKeepingEmpty(e, '_');
+            if (fields.size() != kEntryFields) throw Refusal{ResultCode::ListRefused, "list_refused"};
+            roleTexts.push_back(e.substr(0, static_cast<size_t>(fields[kRoleFields].data() - e.data()) - 1));
+        }
     std::vector<int> oldIds;
-    for (size_t k = 0; k < out.numbers.size(); ++k) {
-        const int n = out.numbers[k];
-        if (n < 1 || n > static_cast<int>(roles.size()) || std::count(out.numbers.begin(), out.numbers.end(), n) != 1)
-            throw Refusal{ResultCode::ListRefused, "list_refused"};
-        const auto fields = RequestReader::splitKeepingEmpty(texts[k], '_');
-        if (fields.size() != kEntryFields) throw Refusal{ResultCode::ListRefused, "list_refused"};
-        const std::string_view roleText = texts[k].substr(0, static_cast<size_t>(fields[kRoleFields].data() - texts[k].data()) - 1);
-        const auto role = SaveTexts::readRole(roleText, n);
-        if (!role || role->oldId != roles[static_cast<size_t>(n - 1)].oldId)
-            throw Refusal{ResultCode::ListRefused, "list_refused"};
-        oldIds.push_back(role->oldId);
-        std::string entry(roleText);
-        for (int64_t v : call.tx.equipmentBonus(army.id, role->oldId)) entry += "_" + std::to_string(v);
+    if (!duel::readOwnedList(out.numbers, roleTexts, call.tx.roleCopies(army.id), oldIds))
+        throw Refusal{ResultCode::ListRefused, "list_refused"};
+    for (size_t k = 0; k < roleTexts.size(); ++k) {
+        std::string entry(roleTexts[k]);
+        for (int64_t v : call.tx.equipmentBonus(army.id, oldIds[k])) entry += "_" + std::to_string(v);
         out.entriesText += (k ? "#" : "") + entry;
     }
-    if (duel::hasForbiddenPair(oldIds)) throw Refusal{ResultCode::ListRefused, "list_refused"};
     return out;
 }
 
@@ -77,12 +70,7 @@ WorkList checkedWorkList(Call& call, const Army& army) {
 std::string lobbyList(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(13);
-    const Army army = authenticate(call, in.text(2), in.text(1));
-    in.int32(3);
-    in.int32(5);
-    in.int64(10);
-    in.int64(11);
-    in.int32(12);
+    const Army army = authenticateCommon(call, 10);
     const int page = std::clamp(in.int32(6), 1, kLastPage);
     const int kind = in.int32(7);
 
@@ -135,13 +123,8 @@ std::string lobbyList(Call& call) {
 std::string leagueWarList(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(14);
-    authenticate(call, in.text(2), in.text(1));
-    in.int32(3);
-    in.int32(5);
+    authenticateCommon(call, 10);
     in.int32(6);
-    in.int64(10);
-    in.int64(11);
-    in.int32(12);
     const int kind = in.int32(7), province = in.int32(13);
     const bool knownKind = kind == 0 || kind == 2 || kind == 11 || kind == 17 || (kind >= 13 && kind <= 16);
     if (!knownKind || province < 1 || province > 13) throw Refusal{ResultCode::Malformed, "malformed"};

@@ -36,4 +36,15 @@ Army authenticate(Call& call, std::string_view name, std::string_view password) 
     return *army;
 }
 
+Army authenticateCommon(Call& call, size_t tailAt) {
+    const RequestReader& in = call.in;
+    Army army = authenticate(call, in.text(2), in.text(1));
+    in.int32(3);
+    in.int32(5);
+    in.int64(tailAt);
+    in.int64(tailAt + 1);
+    in.int32(tailAt + 2);
+    return army;
+}
+
 }  // namespace server
