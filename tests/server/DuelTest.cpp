@@ -18,68 +18,6 @@ using server::ResultCode;
 
 std::string code(ResultCode c) { return std::to_string(static_cast<int>(c)); }
 
-// The computer-run army "Reeds": level 1, one listed general (row 1, level
-// 3, surrender 40) behind four soldiers of levels 5-8, so 5 heads.
-constexpr const char* kReeds = "ofnpc01";
-constexpr int kReedsHeads = 5;
-
-std::string entry(int recordNo, int oldId) {
-    std::string e = roleText(recordNo, oldId);
-    for (int k = 0; k < 10; ++k) e += "_0";
-    return e;
-}
-
-MessageLine head(const std::string& name) {
-    MessageLine line;
-    line.add(kEmail).add(kPassword).add(name).add(7).add("119-7-20261224115959-12345").add(119);
-    return line;
-}
-
-MessageLine lobbyLine(const std::string& name, int page, int kind, const std::string& box = "",
-                      const std::string& email = "") {
-    MessageLine line = head(name);
-    line.add(page).add(kind).add(box).add(email).add(600LL).add(90LL).add(3);
-    return line;
-}
-
-MessageLine roleInfoLine(const std::string& name, const std::string& key, int mode, const std::string& list = "1",
-                         const std::string& texts = roleText(1, 91)) {
-    MessageLine line = head(name);
-    line.add(key).add(mode).add(600LL).add(90LL).add(3).add(700LL).add(50L).add(3000L);
-    line.add(list).add(mode == 2 ? texts : "").add("").add("SER-1");
-    return line;
-}
-
-MessageLine friendLine(const std::string& name, const std::string& key, int state) {
-    MessageLine line = head(name);
-    line.add(key).add(state).add(600LL).add(90LL).add(3);
-    return line;
-}
-
-MessageLine saveListLine(const std::string& name, int kind, const std::string& list, const std::string& entries) {
-    MessageLine line;
-    line.add(kEmail).add(kPassword).add(name).add(kind).add(list).add(entries);
-    line.add(7).add("119-7-20261224115959-12345").add(119).add(600LL).add(90LL).add(3);
-    line.add(700LL).add(50L).add(3000L).add("");
-    return line;
-}
-
-struct Report {
-    std::string opponent = kReeds;
-    int result = 0;
-    std::string recruits;
-    int turns = 10;
-    int heads = kReedsHeads;
-    long exp = 300;
-};
-
-MessageLine reportLine(const std::string& name, const std::string& key, const Report& r) {
-    MessageLine line = head(name);
-    line.add(r.opponent).add(r.result).add(600LL).add(90LL).add(3).add(key).add(r.recruits);
-    line.add(r.turns).add(r.heads).add(r.exp).add(412).add(233);
-    return line;
-}
-
 class Duels : public OnBothStores<> {
 protected:
     std::array<int64_t, 9> points(const std::string& name) { return army(name)->points; }
@@ -103,7 +41,7 @@ protected:
     // Registers name and saves its defence list: then it is listed.
     void defender(const std::string& name) {
         registerArmy(name);
-        ASSERT_EQ(post("vx/savelist", saveListLine(name, 1, "1-2", entry(1, 91) + "#" + entry(2, 24))).at(0), "0");
+        ASSERT_EQ(post("vx/savelist", saveListLine(name, 1, "1-2", workEntry(1, 91) + "#" + workEntry(2, 24))).at(0), "0");
     }
     std::vector<std::string> records(const std::vector<std::string>& answer) {
         std::vector<std::string> out;
@@ -229,7 +167,7 @@ TEST_P(Duels, StartChargesTheListedPriceAndServesTheTeam) {
     ASSERT_EQ(answer.size(), 14u);
     ASSERT_EQ(answer[0], "0") << answer[1];
     // Shu's saved defence entries, with the server's equipment sums.
-    EXPECT_EQ(answer[2], entry(1, 91) + "#" + entry(2, 24));
+    EXPECT_EQ(answer[2], workEntry(1, 91) + "#" + workEntry(2, 24));
     EXPECT_EQ(answer[8], data_->text("duel_info"));
     EXPECT_EQ(answer[10], "Shu");
     EXPECT_GE(answer[11].size(), 20u);
@@ -262,7 +200,7 @@ TEST_P(Duels, StartRefusals) {
              {roleInfoLine("Wei", kReeds, 3), ResultCode::Malformed}})
         EXPECT_EQ(post("vx/roleinfo", line).at(0), code(expected)) << line.str().substr(0, 120);
     // Its own record, once listed, cannot be challenged.
-    ASSERT_EQ(post("vx/savelist", saveListLine("Wei", 1, "1", entry(1, 91))).at(0), "0");
+    ASSERT_EQ(post("vx/savelist", saveListLine("Wei", 1, "1", workEntry(1, 91))).at(0), "0");
     EXPECT_EQ(post("vx/roleinfo", roleInfoLine("Wei", army("Wei")->key, 2)).at(0), code(ResultCode::NoOpponent));
 
     setPoints("Wei", 24, 100);  // Reeds costs 25 and 5
@@ -310,7 +248,7 @@ TEST_P(Duels, ReportIsRewardedOnceAndAResendGetsTheSameAnswer) {
     // Against a player: the defender takes half the fee (30) and merit when it holds.
     const std::string key = start(army("Shu")->key);
     const auto shuBefore = points("Shu");
-    Report lost;
+    DuelReport lost;
     lost.opponent = army("Shu")->key;
     lost.result = 2;
     lost.heads = 5;  // three soldiers of levels 5-7 and two level-1 generals: one head each
@@ -324,7 +262,7 @@ TEST_P(Duels, ReportIsRewardedOnceAndAResendGetsTheSameAnswer) {
     now_ += 10;
     const std::string reedsKey = start();
     const auto before = points("Wei");
-    Report won;
+    DuelReport won;
     won.recruits = "1";
     const auto answer = post("vx/battlereport", reportLine("Wei", reedsKey, won));
     ASSERT_EQ(answer.size(), 9u);
@@ -338,7 +276,7 @@ TEST_P(Duels, ReportIsRewardedOnceAndAResendGetsTheSameAnswer) {
     EXPECT_EQ(after[4], before[4] + 2);
 
     EXPECT_EQ(post("vx/battlereport", reportLine("Wei", reedsKey, won)), answer);
-    Report other = won;
+    DuelReport other = won;
     other.exp = 10;
     EXPECT_EQ(post("vx/battlereport", reportLine("Wei", reedsKey, other)), answer);
     EXPECT_EQ(points("Wei"), after);
@@ -355,10 +293,10 @@ TEST_P(Duels, ReportsThatMatchNoOpenBattleWriteNothing) {
     registerArmy("Wu");
     const std::string key = start();
     const auto before = points("Wei");
-    Report otherOpponent;
+    DuelReport otherOpponent;
     otherOpponent.opponent = "ofnpc02";
-    for (const auto& [name, reportKey, report] : std::vector<std::tuple<std::string, std::string, Report>>{
-             {"Wei", "bnosuchkey", Report{}}, {"Wei", "", Report{}}, {"Wu", key, Report{}}, {"Wei", key, otherOpponent}})
+    for (const auto& [name, reportKey, report] : std::vector<std::tuple<std::string, std::string, DuelReport>>{
+             {"Wei", "bnosuchkey", DuelReport{}}, {"Wei", "", DuelReport{}}, {"Wu", key, DuelReport{}}, {"Wei", key, otherOpponent}})
         EXPECT_EQ(post("vx/battlereport", reportLine(name, reportKey, report)).at(0), code(ResultCode::BattleRefused))
             << name << " " << reportKey;
     EXPECT_EQ(session(key)->status, server::BattleSession::Open);
@@ -371,18 +309,18 @@ TEST_P(Duels, ClaimsBeyondTheServedTeamCloseTheBattleUnrewarded) {
     // Reeds at 10 turns with VIP rate 2: 10 hits of 147, the enemies' 240
     // experience times 3, and 5 beaten roles of 8 times 2.
     const long bound = 10 * 147 + 240 * 3 + 5 * 8 * 2;
-    Report fits;
+    DuelReport fits;
     fits.exp = bound;
-    auto with = [](Report r, auto change) {
+    auto with = [](DuelReport r, auto change) {
         change(r);
         return r;
     };
-    for (const Report& claim : std::vector<Report>{
-             with(fits, [](Report& r) { r.exp = bound + 1; }), with(fits, [](Report& r) { r.heads = kReedsHeads + 1; }),
-             with(fits, [](Report& r) { r.turns = 0; }), with(fits, [](Report& r) { r.turns = 31; }),
-             with(fits, [](Report& r) { r.result = 1; }), with(fits, [](Report& r) { r.recruits = "24"; }),
-             with(fits, [](Report& r) { r.recruits = "1_1"; }), with(fits, [](Report& r) { r.recruits = "x"; }),
-             with(fits, [](Report& r) { r.exp = -1; })}) {
+    for (const DuelReport& claim : std::vector<DuelReport>{
+             with(fits, [](DuelReport& r) { r.exp = bound + 1; }), with(fits, [](DuelReport& r) { r.heads = kReedsHeads + 1; }),
+             with(fits, [](DuelReport& r) { r.turns = 0; }), with(fits, [](DuelReport& r) { r.turns = 31; }),
+             with(fits, [](DuelReport& r) { r.result = 1; }), with(fits, [](DuelReport& r) { r.recruits = "24"; }),
+             with(fits, [](DuelReport& r) { r.recruits = "1_1"; }), with(fits, [](DuelReport& r) { r.recruits = "x"; }),
+             with(fits, [](DuelReport& r) { r.exp = -1; })}) {
         const std::string key = start();
         const auto before = points("Wei");
         const auto refused = post("vx/battlereport", reportLine("Wei", key, claim));
@@ -398,13 +336,13 @@ TEST_P(Duels, ClaimsBeyondTheServedTeamCloseTheBattleUnrewarded) {
 
 TEST_P(Duels, WorkListsKeepTheirRulesAndRewardServerTime) {
     post("vx/createarmy", registerLine("Wei", kPassword, rolesText(4)));
-    const std::string e1 = entry(1, 91), e2 = entry(2, 24), e3 = entry(3, 27);
+    const std::string e1 = workEntry(1, 91), e2 = workEntry(2, 24), e3 = workEntry(3, 27);
     for (const auto& [line, expected] : std::vector<std::pair<MessageLine, ResultCode>>{
-             {saveListLine("Wei", 1, "5", entry(5, 29)), ResultCode::ListRefused},
+             {saveListLine("Wei", 1, "5", workEntry(5, 29)), ResultCode::ListRefused},
              {saveListLine("Wei", 1, "1-1", e1 + "#" + e1), ResultCode::ListRefused},
              {saveListLine("Wei", 1, "1-2", e1), ResultCode::ListRefused},
              {saveListLine("Wei", 1, "1", roleText(1, 91)), ResultCode::ListRefused},
-             {saveListLine("Wei", 1, "1", entry(1, 90)), ResultCode::ListRefused},
+             {saveListLine("Wei", 1, "1", workEntry(1, 90)), ResultCode::ListRefused},
              {saveListLine("Wei", 1, "", e1), ResultCode::ListRefused},
              {saveListLine("Wei", 1, "1-2-3-4-1-2", e1), ResultCode::ListRefused},
              {saveListLine("Wei", 5, "1", e1), ResultCode::Malformed},

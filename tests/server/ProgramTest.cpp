@@ -138,5 +138,68 @@ TEST_F(Program, ConfigFileThenEnvironmentThenFlags) {
     EXPECT_FALSE(fs::exists(dir_ + "/from-env2.db"));
 }
 
+// Two players on one running server: one saves a defence list, the other
+// finds it in the lobby, befriends it, duels it and reports; a restart keeps
+// the computer-run armies as they were.
+TEST_F(Program, TwoPlayersMeetInTheLobbyAndDuel) {
+    auto records = [](const std::vector<std::string>& answer) {
+        std::vector<std::vector<std::string>> out;
+        if (answer.size() < 6 || answer[3].empty()) return out;
+        for (std::string_view r : server::RequestReader::splitKeepingEmpty(answer[3], '#')) {
+            out.emplace_back();
+            for (std::string_view f : server::RequestReader::splitKeepingEmpty(r, '_')) out.back().emplace_back(f);
+        }
+        return out;
+    };
+    std::string ladderTotal, weiKey;
+    {
+        ServerProcess server({"--store", store(), "--data", OSTREVALE_SERVER_DATA}, dir_ + "/server.log");
+        ASSERT_FALSE(server.url().empty()) << "no address printed";
+        const unsigned short port = server.port();
+        ASSERT_EQ(postTo(port, "/vx/createarmy", registerLine("Wei")).at(0), "0");
+        ASSERT_EQ(postTo(port, "/vx/createarmy", registerLine("Shu")).at(0), "0");
+        const std::string defence = workEntry(1, 91) + "#" + workEntry(2, 24);
+        ASSERT_EQ(postTo(port, "/vx/savelist", saveListLine("Wei", 1, "1-2", defence)).at(0), "0");
+
+        const auto found = records(postTo(port, "/vx/enemylist", lobbyLine("Shu", 1, 2, "we")));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0][1], "Wei");
+        weiKey = found[0][0];
+        ASSERT_EQ(postTo(port, "/vx/setfriend", friendLine("Shu", weiKey, 1)).at(0), "0");
+        EXPECT_EQ(postTo(port, "/vx/roleinfo", roleInfoLine("Shu", weiKey, 1)).at(2), "1");
+        const auto friends = records(postTo(port, "/vx/enemylist", lobbyLine("Shu", 1, 1)));
+        ASSERT_EQ(friends.size(), 1u);
+        EXPECT_EQ(friends[0][12], "1");
+
+        const auto started = postTo(port, "/vx/roleinfo", roleInfoLine("Shu", weiKey, 2));
+        ASSERT_EQ(started.size(), 14u);
+        ASSERT_EQ(started[0], "0") << started[1];
+        EXPECT_EQ(started[2], defence);
+        DuelReport lost;
+        lost.opponent = weiKey;
+        lost.result = 2;
+        const auto report = postTo(port, "/vx/battlereport", reportLine("Shu", started[11], lost));
+        ASSERT_EQ(report.at(0), "0") << report.at(1);
+        EXPECT_EQ(postTo(port, "/vx/battlereport", reportLine("Shu", started[11], lost)), report);
+        ladderTotal = postTo(port, "/vx/enemylist", lobbyLine("Shu", 1, 10)).at(2);
+        EXPECT_EQ(server.stop(), 0);
+    }
+    {
+        ServerProcess again({"--store", store(), "--data", OSTREVALE_SERVER_DATA}, dir_ + "/server2.log");
+        ASSERT_FALSE(again.url().empty());
+        EXPECT_EQ(postTo(again.port(), "/vx/enemylist", lobbyLine("Shu", 1, 10)).at(2), ladderTotal);
+        EXPECT_EQ(again.stop(), 0);
+    }
+    // Shu paid 30 gold and 5 grain and lost; Wei held and took half the gold.
+    const auto store = server::openStore(this->store(), 1);
+    store->transact([&](server::StoreTx& tx) {
+        const auto wei = tx.armyByName("Wei"), shu = tx.armyByName("Shu");
+        EXPECT_EQ(shu->points[0], 5000 - 30);
+        EXPECT_EQ(shu->points[1], 3000 - 5);
+        EXPECT_EQ(wei->points[0], 5000 + 15);
+        EXPECT_EQ(wei->points[4], 1);
+    });
+}
+
 }  // namespace
 }  // namespace servertest

@@ -93,6 +93,55 @@ MessageLine helpLine(const std::string& name, const std::string& password, int n
     return line;
 }
 
+std::string workEntry(int recordNo, int oldId) {
+    std::string e = roleText(recordNo, oldId);
+    for (int k = 0; k < 10; ++k) e += "_0";
+    return e;
+}
+
+namespace {
+MessageLine commonHead(const std::string& name) {
+    MessageLine line;
+    line.add(kEmail).add(kPassword).add(name).add(7).add("119-7-20261224115959-12345").add(119);
+    return line;
+}
+}  // namespace
+
+MessageLine lobbyLine(const std::string& name, int page, int kind, const std::string& box, const std::string& email) {
+    MessageLine line = commonHead(name);
+    line.add(page).add(kind).add(box).add(email).add(600LL).add(90LL).add(3);
+    return line;
+}
+
+MessageLine roleInfoLine(const std::string& name, const std::string& key, int mode, const std::string& list,
+                         const std::string& texts) {
+    MessageLine line = commonHead(name);
+    line.add(key).add(mode).add(600LL).add(90LL).add(3).add(700LL).add(50L).add(3000L);
+    line.add(list).add(mode == 2 ? texts : "").add("").add("SER-1");
+    return line;
+}
+
+MessageLine friendLine(const std::string& name, const std::string& key, int state) {
+    MessageLine line = commonHead(name);
+    line.add(key).add(state).add(600LL).add(90LL).add(3);
+    return line;
+}
+
+MessageLine saveListLine(const std::string& name, int kind, const std::string& list, const std::string& entries) {
+    MessageLine line;
+    line.add(kEmail).add(kPassword).add(name).add(kind).add(list).add(entries);
+    line.add(7).add("119-7-20261224115959-12345").add(119).add(600LL).add(90LL).add(3);
+    line.add(700LL).add(50L).add(3000L).add("");
+    return line;
+}
+
+MessageLine reportLine(const std::string& name, const std::string& key, const DuelReport& r) {
+    MessageLine line = commonHead(name);
+    line.add(r.opponent).add(r.result).add(600LL).add(90LL).add(3).add(key).add(r.recruits);
+    line.add(r.turns).add(r.heads).add(r.exp).add(412).add(233);
+    return line;
+}
+
 std::string tempFolder(const std::string& what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "ov-server-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +

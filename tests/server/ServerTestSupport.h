@@ -42,6 +42,30 @@ MessageLine useCodeLine(const std::string& name, const std::string& code,
                         const std::string& installId = "119-7-20261224120000-55555");
 MessageLine helpLine(const std::string& name, const std::string& password, int number);
 
+// The lobby, team selection and duel lines. "Reeds" is the table's first
+// computer-run army: level 1, one listed general (row 1, level 3, surrender
+// 40) behind four soldiers of levels 5-8, so 5 heads.
+inline constexpr const char* kReeds = "ofnpc01";
+inline constexpr int kReedsHeads = 5;
+// A work-list entry: the role save string and ten zero equipment sums.
+std::string workEntry(int recordNo, int oldId);
+MessageLine lobbyLine(const std::string& name, int page, int kind, const std::string& box = "",
+                      const std::string& email = "");
+// Mode 1 asks the friend status, mode 2 starts a duel with the list and its save strings.
+MessageLine roleInfoLine(const std::string& name, const std::string& key, int mode, const std::string& list = "1",
+                         const std::string& texts = roleText(1, 91));
+MessageLine friendLine(const std::string& name, const std::string& key, int state);
+MessageLine saveListLine(const std::string& name, int kind, const std::string& list, const std::string& entries);
+struct DuelReport {
+    std::string opponent = kReeds;
+    int result = 0;
+    std::string recruits;
+    int turns = 10;
+    int heads = kReedsHeads;
+    long exp = 300;
+};
+MessageLine reportLine(const std::string& name, const std::string& key, const DuelReport& r);
+
 std::string tempFolder(const std::string& what);
 
 // A throwaway CA (dir/ca.pem) and a certificate for 127.0.0.1 signed by it
