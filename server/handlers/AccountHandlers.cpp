@@ -135,6 +135,9 @@ std::string createArmy(Call& call) {
     const auto roles = SaveTexts::readRoles(rolesText, 0);
     if (!roles) throw Refusal{ResultCode::BadSnapshot, "bad_snapshot"};
     if (call.tx.armyByName(name)) throw Refusal{ResultCode::NameTaken, "name_taken"};
+    // The lobby lists computer-run armies by name beside the players.
+    for (const NpcArmy& npc : call.data().duel().npcArmies())
+        if (npc.name == name) throw Refusal{ResultCode::NameTaken, "name_taken"};
 
     const NewArmyValues& start = call.data().newArmy();
     army.passwordHash = Secrets::hashPassword(password);

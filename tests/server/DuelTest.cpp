@@ -58,6 +58,8 @@ TEST_P(Duels, SeedingIsIdempotentAndFollowsTheTable) {
     std::vector<server::NpcArmy> stored;
     store_->transact([&](server::StoreTx& tx) { stored = tx.npcArmies(); });
     ASSERT_EQ(stored.size(), table.size());
+    // A player cannot take a computer-run army's name.
+    EXPECT_EQ(post("vx/createarmy", registerLine(table.front().name)).at(0), code(ResultCode::NameTaken));
     // Rising in strength: no army is weaker in level than the one before.
     for (size_t k = 1; k < table.size(); ++k) EXPECT_GE(table[k].level, table[k - 1].level) << table[k].key;
 
