@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "fuzz/FuzzAnswer.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/core/VxFunc.h"
 #include "game/net/HttpAnswer.h"
@@ -15,13 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the transport outcome, the rest is the body.
-    HttpReply reply;
-    reply.hasResponse = (data[0] & 1) != 0;
-    reply.succeeded = (data[0] & 2) != 0;
-    reply.statusCode = 200;
-    reply.body = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
-    const HttpAnswer answer = HttpAnswer::decode(reply, {});
+    const HttpAnswer answer = fuzzAnswer(data, size);
     const bool readable = answer.ok && answer.fields.size() >= 2;
 
     const VxRegistration::Answer reg = VxRegistration::read(answer);

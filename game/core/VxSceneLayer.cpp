@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemImage.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TileMap.h"
@@ -68,4 +70,27 @@ void VxSceneLayer::fitToWidth(engine::Label* label, float width) {
     if (!label) return;
     const float own = label->getContentSize().width;
     label->setScale(own > width && own > 0 ? width / own : 1.0f);
+}
+
+engine::MenuItem* VxSceneLayer::addCaptionedButton(engine::Menu* menu, int tag, const ButtonPictures& pictures,
+                                                   int text, int size, engine::MenuCallback callback) {
+    // Above the item's own pictures, clear of its edges.
+    constexpr int kCaptionZOrder = 3;
+    constexpr float kCaptionMargin = 4;
+    if (!menu) return nullptr;
+    auto* item = engine::MenuItemImage::create(pictures.normal, pictures.pressed, pictures.disabled,
+                                               std::move(callback));
+    if (!item) return nullptr;
+    item->setTag(tag);
+    if (text > 0) {
+        if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(text), size, 3)) {
+            caption->setColor(VxFunc::getMainColor());
+            const engine::Size box = item->getContentSize();
+            caption->setPosition(box.width / 2, box.height / 2);
+            fitToWidth(caption, box.width - kCaptionMargin);
+            item->addChild(caption, kCaptionZOrder);
+        }
+    }
+    menu->addChild(item);
+    return item;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Layer.h"
+#include "engine/MenuItem.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
@@ -15,6 +16,13 @@ class Label;
 class Menu;
 class Sprite;
 }  // namespace engine
+
+// The normal, pressed and disabled pictures of a button.
+struct ButtonPictures {
+    const char* normal;
+    const char* pressed;
+    const char* disabled;
+};
 
 class VxSceneLayer : public engine::Layer {
 public:
@@ -58,6 +66,10 @@ protected:
     // Scales a caption down, never up, until it is no wider than width: a
     // longer word in another language still sits on its button.
     static void fitToWidth(engine::Label* label, float width);
+    // A button of its three pictures added to menu, with environment text
+    // `text` (none for 0) centred on it in white at that size, fitted.
+    engine::MenuItem* addCaptionedButton(engine::Menu* menu, int tag, const ButtonPictures& pictures, int text,
+                                         int size, engine::MenuCallback callback);
 
 private:
     std::string backgroundKey_;

@@ -4,6 +4,8 @@
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/battle/war/VxTeamWar.h"
 #include "game/scenes/Navigation.h"
+#include "game/scenes/base/VxBaseArea.h"
+#include "game/scenes/base/VxInfoScene.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/start/SetScene.h"
@@ -18,4 +20,6 @@ void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::CreateArmy, [] { return VxCreateArmy::scene(); });
     Navigation::registerScene(SceneId::TeamBattle, [] { return VxTeamBattle::scene(); });
     Navigation::registerScene(SceneId::TeamWar, [] { return VxTeamWar::scene(); });
+    Navigation::registerScene(SceneId::BaseArea, [] { return VxBaseArea::scene(); });
+    Navigation::registerScene(SceneId::Info, [] { return VxInfoScene::scene(); });
 }

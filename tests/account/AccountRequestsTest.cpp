@@ -20,18 +20,7 @@ namespace {
 
 using Outcome = AnswerOutcome;
 
-// The answer as the client decodes a server's line; an empty line is no answer at all.
-HttpAnswer answerOf(const std::string& line) {
-    HttpReply reply;
-    if (line.empty()) return HttpAnswer::decode(reply, {});
-    const std::vector<uint8_t> bytes = VxCodec::EncodeForHttp(line);
-    const std::string body(bytes.begin(), bytes.end());
-    reply.hasResponse = true;
-    reply.statusCode = 200;
-    reply.succeeded = true;
-    reply.body = body;
-    return HttpAnswer::decode(reply, {});
-}
+using selecttest::answerOf;
 
 class AccountRequests : public selecttest::PackTest {
 protected:

@@ -129,11 +129,10 @@ TEST_F(CreateArmyTest, RegistrationKeepsWhatTheServerGave) {
     EXPECT_EQ(stored.genSaveString(), koVxEvn.genSaveString());
     EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kDue);
     EXPECT_EQ(VxFunc::state().baseAreaTimeLast, 0);
-    // The home base is next; it is not in the game yet, so its notice shows
-    // and the screen is usable again when it closes.
-    EXPECT_EQ(topDialogText(), shown(1200));
-    ASSERT_TRUE(drive("tap 1\n")) << driverError;
-    EXPECT_TRUE(usable(scene));
+    // The home base is next, and it syncs the new army at once.
+    frames(1);
+    EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
+    EXPECT_EQ(lastLine("vx_ko_armysync").substr(0, 20), "wei@example.org^1234");
 }
 
 TEST_F(CreateArmyTest, RefusedRegistrationsKeepTheSave) {

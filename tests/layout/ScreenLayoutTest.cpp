@@ -21,6 +21,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/VxCreateArmy.h"
@@ -29,6 +30,7 @@
 #include "host/desktop/ScriptDriver.h"
 #include "support/DuelSceneSupport.h"
 #include "support/LayoutSupport.h"
+#include "support/SelectTestSupport.h"
 
 namespace {
 
@@ -242,6 +244,52 @@ TEST_P(ScreenLayout, ATeamWarGivingOrders) {
     run("back");
     frames(5);
     VxFunc::setGInt(GInt::BattleKind, 0);
+}
+
+TEST_P(ScreenLayout, TheHomeBaseItsSignInAndTheInformationScene) {
+    makeArmy(3);
+    koVxEvn.setIntegerForKey("ARMY_LV", 0);
+    engine::Director::getInstance()->runWithScene(VxBaseArea::scene());
+    frames(2);
+    run("expect-scene 60");
+    EXPECT_TRUE(layoutIsClean(screen("the home base without an army")));
+
+    // An army with every number at its widest, synced.
+    koVxEvn.setIntegerForKey("ARMY_LV", 8);
+    koVxEvn.setIntegerForKey("VxKorro_PlayerNum", 99);
+    for (const char* list : {"VxDefenceList", "VxBattleList", "VxShangYeList", "VxNoneYeList"})
+        koVxEvn.setStringForKey(list, "1-2-3-4-5");
+    VxFunc::state().baseAreaTimeLast = 0;
+    http->answerTag("vx_ko_armysync",
+                    selecttest::answerBody("0^Welcome back, Shu. Your generals kept the walls.^99999999^99999999^9999^"
+                                           "9999^9999999^8^0^Army Shu of the Han-8 cities held-Spring harvest: "
+                                           "fair-The passes are quiet-Scouts report no enemy near the river-"
+                                           "Your clan meets at dusk^LEAD0001^CLAN0002"));
+    engine::Director::getInstance()->replaceScene(VxBaseArea::scene());
+    frames(240);
+    EXPECT_TRUE(layoutIsClean(screen("the home base's sync message")));
+    run("tap 1");
+    frames(5);
+    EXPECT_TRUE(layoutIsClean(screen("the home base")));
+
+    // The calendar of a long month, three presents earned.
+    std::string presents;
+    for (int i = 1; i <= 31; ++i) presents += (i > 1 ? "#" : "") + std::to_string(i * 10) + "g";
+    http->answerTag("vx_ko_signin", selecttest::answerBody("0^ok^100^200^3^4^3^50^0^0^6^7^Come back tomorrow for "
+                                                           "more.^^^" + presents + "^3^1^-"));
+    run("tap 9983");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the sign-in calendar")));
+    run("tap 9");
+    frames(5);
+
+    std::string page = "Harvest news. ";
+    for (int i = 0; i < 12; ++i) page += "The granaries of the northern provinces are full this year. ";
+    http->answerTag("vx_ko_getmsg", selecttest::answerBody("0^ok^" + page + "^11"));
+    run("tap 9997");
+    frames(3);
+    run("expect-scene 80");
+    EXPECT_TRUE(layoutIsClean(screen("the information scene with a long page")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),

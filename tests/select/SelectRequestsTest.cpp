@@ -347,23 +347,25 @@ TEST_F(SelectRequests, TheDefenceListPaysItsOldWorkers) {
     EXPECT_EQ(saved.getStringForKey("VxDefenceList"), "1");
     ASSERT_TRUE(drive("expect-text " + VxFunc::formatEnv(517, 25, 3).substr(0, 12) + "\n")) << driverError;
     EXPECT_EQ(status(s), "");
-    ASSERT_TRUE(drive("tap 1\n")) << driverError;
-    EXPECT_FALSE(s->isDialogOpen());
+    // The reward read, the list goes back to the home base.
+    ASSERT_TRUE(drive("tap 1\nframes 1\n")) << driverError;
+    EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
 }
 
 TEST_F(SelectRequests, NoRewardForANewListOrForTheBattleList) {
     const int exp1 = G_aRoleData[0]->getValueByName("m_nExp");
     answer("vx_ko_savelist", "0^^^^^^^^^^25^3");
-    SelectScene* defence = openSelect(1);
+    openSelect(1);
     ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(457) + "\ntap 9997\nframes 1\n")) << driverError;
     EXPECT_EQ(koVxEvn.getStringForKey("VxDefenceList"), "1");
-    EXPECT_FALSE(defence->isDialogOpen());
+    // No reward to show: straight back to the home base.
+    EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
     EXPECT_EQ(G_aRoleData[0]->getValueByName("m_nExp"), exp1);
 
     koVxEvn.setStringForKey("VxBattleList", "2");
-    SelectScene* battle = openSelect(2);
+    openSelect(2);
     ASSERT_TRUE(drive("tap 9997\nframes 1\n")) << driverError;
-    EXPECT_FALSE(battle->isDialogOpen());
+    EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
     EXPECT_EQ(G_aRoleData[1]->getValueByName("m_nExp"), 0);
 }
 

@@ -105,10 +105,12 @@ protected:
         return testsupport::runOstrevale(
             {"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", d.prefs, "--script", file}, server_->url());
     }
-    // Registers the name on a device that has no army yet.
-    testsupport::ProgramRun enlist(const Device& d, const std::string& name, const std::string& expected) {
+    // Registers the name on a device that has no army yet: a new army goes
+    // on to the home base, a refused name shows the server's text.
+    testsupport::ProgramRun enlist(const Device& d, const std::string& name, const std::string& refusal = {}) {
         return play(d, std::string(kToSettings) + kToCreateArmy + "focus 201\ntype " + name +
-                           "\ntap 101\nwait-idle 600\nframes 2\nexpect-text " + expected + "\n");
+                           "\ntap 101\nwait-idle 600\nframes 2\n" +
+                           (refusal.empty() ? "expect-scene 60\n" : "expect-text " + refusal + "\n"));
     }
     // Issues a transfer code in the settings; the code, or empty.
     std::string issueCode(const Device& d) {
@@ -155,7 +157,7 @@ TEST_F(AccountEndToEnd, AnArmyMovesToAnotherDevice) {
     const Device c = device("c");
 
     // Device A enlists "Wei": the server's level and points come back.
-    auto run = enlist(a, "Wei", "Your army Wei has been founded!");
+    auto run = enlist(a, "Wei");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> enlisted = a.env();
     ASSERT_EQ(enlisted.size(), 57u);
@@ -212,7 +214,7 @@ TEST_F(AccountEndToEnd, AnArmyMovesToAnotherDevice) {
 TEST_F(AccountEndToEnd, WrongCodesAreThrottled) {
     const Device a = device("a");
     const Device b = device("b");
-    ASSERT_EQ(enlist(a, "Shu", "Your army Shu has been founded!").status, 0);
+    ASSERT_EQ(enlist(a, "Shu").status, 0);
     const std::string code = issueCode(a);
     ASSERT_FALSE(code.empty());
     // Five wrong codes in one sitting: each typed letter makes the next wrong one.

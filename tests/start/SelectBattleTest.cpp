@@ -214,6 +214,7 @@ TEST_F(SelectBattleTest, TheHomeBaseButtonReachesWhateverTheTableHolds) {
 }
 
 TEST_F(SelectBattleTest, AScreenNotBuiltYetSaysSoAndTheListStays) {
+    Navigation::registerScene(SceneId::BaseArea, {});
     SelectBattle* list = openList(1);
     ASSERT_NE(list, nullptr);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -11,6 +11,7 @@
 #include "game/battle/duel/VxTeamBattle.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
+#include "game/net/VxCodec.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/select/VxSelectRole.h"
 #include "host/desktop/ScriptDriver.h"
@@ -18,6 +19,18 @@
 #include "support/DriverSupport.h"
 
 namespace selecttest {
+
+HttpAnswer answerOf(const std::string& line) {
+    HttpReply reply;
+    if (line.empty()) return HttpAnswer::decode(reply, {});
+    const std::vector<uint8_t> bytes = VxCodec::EncodeForHttp(line);
+    const std::string body(bytes.begin(), bytes.end());
+    reply.hasResponse = true;
+    reply.statusCode = 200;
+    reply.succeeded = true;
+    reply.body = body;
+    return HttpAnswer::decode(reply, {});
+}
 
 void PackTest::SetUp() {
     coretest::CoreTest::SetUp();
@@ -93,11 +106,15 @@ bool PackTest::tapNow(int tag) {
     return true;
 }
 
-std::string PackTest::body(const std::string& line) {
+std::string answerBody(const std::string& line) {
     const std::vector<uint8_t> bytes = VxFunc::EncodeForHttp(line);
     std::string text(bytes.begin(), bytes.end());
     // A server sends the text, not the client's zero-filled buffer.
     return text.substr(0, text.find('\0'));
+}
+
+std::string PackTest::body(const std::string& line) {
+    return answerBody(line);
 }
 
 void PackTest::answer(const std::string& tag, const std::string& line) {

@@ -10,6 +10,7 @@
 #include "support/CoreTestSupport.h"
 #include "engine/Log.h"
 #include "engine/MemoryHttpTransport.h"
+#include "game/net/HttpAnswer.h"
 
 namespace engine {
 class Layer;
@@ -18,6 +19,11 @@ class Node;
 class SelectScene;
 
 namespace selecttest {
+
+// The answer as the client decodes a server's line; an empty line is no answer at all.
+HttpAnswer answerOf(const std::string& line);
+// The answer body the server sends for a "^"-joined line.
+std::string answerBody(const std::string& line);
 
 class PackTest : public coretest::CoreTest {
 protected:

@@ -36,6 +36,8 @@ protected:
         http = transport.get();
         engine::HttpClient::getInstance()->setTransport(std::move(transport));
         VxFunc::initStatic();
+        // The war on its own: where it leads, a test registers a stand-in for.
+        Navigation::registerScene(SceneId::BaseArea, {});
         koVxEvn.setStringForKey("ARMY_EMAIL", "wei@example.org");
         koVxEvn.setStringForKey("ARMY_PASS", "12345678");
         koVxEvn.setStringForKey("ARMY_NAME", "Wei");

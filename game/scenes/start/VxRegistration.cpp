@@ -32,14 +32,7 @@ MessageLine VxRegistration::requestLine(std::string_view armyName) {
 
 VxRegistration::Answer VxRegistration::read(const HttpAnswer& answer) {
     Answer out;
-    if (!answer.ok || answer.fields.size() < 2) return out;
-    out.message = answer.field(1);
-    if (answer.resultCode != 0) {
-        out.outcome = AnswerOutcome::Refused;
-        return out;
-    }
-    out.outcome = AnswerOutcome::Malformed;
-    if (answer.fields.size() < kLeastFields) return out;
+    if (!startReading(answer, kLeastFields, out)) return out;
     const std::string& name = answer.field(2);
     if (name.empty() || !VxFunc::isCanInput2(name)) return out;
     Answer read = out;
