@@ -12,6 +12,7 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
@@ -114,9 +115,12 @@ TEST_F(CreateArmyTest, RegistrationKeepsWhatTheServerGave) {
     EXPECT_FALSE(scene->getNameBox()->isEnabled());
     EXPECT_EQ(message(scene), env(350));
     EXPECT_EQ(lastLine(VxRegistration::kTag), VxRegistration::requestLine("Liu B").str());
-    ASSERT_TRUE(drive("back\n")) << driverError;  // nothing leaves while the server is asked
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildByTag(1), scene);
+    scene->keyBackClicked();  // nothing leaves while the server is asked
+    EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
+    EXPECT_TRUE(scene->isWaiting());
 
+    // The answer takes the screen on to the home base; it is kept to be read.
+    const engine::RefPtr<VxCreateArmy> kept(scene);
     frames(1);
     EXPECT_FALSE(scene->isWaiting());
     EXPECT_EQ(message(scene), "Welcome, Liu!");
@@ -128,9 +132,8 @@ TEST_F(CreateArmyTest, RegistrationKeepsWhatTheServerGave) {
     ASSERT_EQ(stored.readSaveData(), 0);
     EXPECT_EQ(stored.genSaveString(), koVxEvn.genSaveString());
     EXPECT_EQ(VxFunc::getGInt(GInt::Backup), BackupState::kDue);
-    EXPECT_EQ(VxFunc::state().baseAreaTimeLast, 0);
-    // The home base is next, and it syncs the new army at once.
-    frames(1);
+    // The home base is next, and it syncs the new army at once, however
+    // recently the last army synced.
     EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
     EXPECT_EQ(lastLine("vx_ko_armysync").substr(0, 20), "wei@example.org^1234");
 }

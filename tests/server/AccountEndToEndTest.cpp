@@ -214,7 +214,8 @@ TEST_F(AccountEndToEnd, AnArmyMovesToAnotherDevice) {
 TEST_F(AccountEndToEnd, WrongCodesAreThrottled) {
     const Device a = device("a");
     const Device b = device("b");
-    ASSERT_EQ(enlist(a, "Shu").status, 0);
+    const auto enlisted = enlist(a, "Shu");
+    ASSERT_EQ(enlisted.status, 0) << enlisted.output;
     const std::string code = issueCode(a);
     ASSERT_FALSE(code.empty());
     // Five wrong codes in one sitting: each typed letter makes the next wrong one.
