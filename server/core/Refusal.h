@@ -30,6 +30,15 @@ enum class ResultCode : int {
     BattleRefused = 15,  // a battle already open, or a report that matches no open battle or breaks its bounds
     ListRefused = 16,    // a team or work list breaks the list rules
     FriendRefused = 17,  // itself, a computer-run army, or the friend limit
+    // Shops, tools and equipment.
+    ShortOfBalance = 20,  // the balance does not pay the server's price
+    NotOnSale = 21,       // no such offer, or not on sale
+    NotOwned = 22,        // a tool or piece the army does not own
+    RoleNotFound = 23,    // role number, old ID or name not in the server's copy of the roster
+    NotUsable = 24,       // a tool that can do nothing more, a piece that does not fit
+    RoleAtWork = 25,      // the role stands in a stored list
+    LevelTop = 26,        // the piece is at the top of the level table
+    ShortForLevel = 27,   // too little experience or ore for the next level
 };
 
 struct Refusal {

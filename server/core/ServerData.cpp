@@ -57,6 +57,10 @@ const std::vector<std::string_view>& ServerData::requiredTextNames() {
         "list_saved", "lobby_rivals", "lobby_friends", "lobby_search", "lobby_ladder", "lobby_band_11",
         "lobby_band_12", "lobby_band_13", "lobby_band_14", "lobby_band_15", "lobby_band_16", "search_by_name",
         "bad_search", "no_league_war", "friend_status",
+        // Shops, tools and equipment.
+        "short_of_jade", "short_of_silver", "not_on_sale", "tool_not_owned", "piece_not_owned", "role_not_found",
+        "tool_not_usable", "piece_not_wearable", "role_at_work", "piece_level_top", "short_for_level", "tool_used",
+        "piece_levelled", "piece_not_worn",
     };
     return names;
 }
@@ -90,6 +94,9 @@ ServerData ServerData::load(const std::string& dir) {
             data.newArmy_.level = static_cast<int>(value);
         } else if (row.key == "vip") {
             data.newArmy_.vipLevel = static_cast<int>(value);
+        } else if (row.key == "jade") {
+            if (value < 0) throw DataError(armyPath + ":" + std::to_string(row.line) + ": jade may not be negative");
+            data.newArmy_.jade = value;
         } else if (row.key.size() == 2 && row.key[0] == 'p' && row.key[1] >= '1' && row.key[1] <= '9') {
             data.newArmy_.points[static_cast<size_t>(row.key[1] - '1')] = value;
         } else if (row.key.size() == 4 && row.key.rfind("ore", 0) == 0 && row.key[3] >= '0' && row.key[3] <= '7') {
@@ -140,6 +147,8 @@ ServerData ServerData::load(const std::string& dir) {
     if (marks != 2 || strings != 2) throw DataError(textPath + ": duel_info must hold exactly two %s and no other %");
 
     data.duel_ = DuelTables::load(dir);
+
+    data.equipmentLevels_ = EquipmentLevels::load(dir + "/server/equipment-levels.csv");
     return data;
 }
 

@@ -17,12 +17,10 @@
 
 #include "server/core/Catalogue.h"
 #include "server/core/DuelRules.h"
+#include "server/core/EquipmentLevels.h"
 
 namespace server {
 
-struct DataError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct HelpText {
     int number = 0;
@@ -34,6 +32,7 @@ struct NewArmyValues {
     int vipLevel = 0;
     std::array<int64_t, 9> points{};
     std::array<int64_t, 8> ore{};  // slot order; slot 0 is the shop currency
+    int64_t jade = 0;              // the tool shop's currency
 };
 
 // One day of the sign-in calendar (server/sign-in.csv): day n of a cycle
@@ -66,6 +65,7 @@ public:
     // Day 1, 2, ... in order; never empty.
     const std::vector<SignInPresent>& signInCalendar() const { return signIn_; }
     const DuelTables& duel() const { return duel_; }
+    const EquipmentLevels& equipmentLevels() const { return equipmentLevels_; }
 
     // The names every handler may ask for; load() refuses a folder without them.
     static const std::vector<std::string_view>& requiredTextNames();
@@ -78,6 +78,7 @@ private:
     Catalogue catalogue_;
     std::vector<SignInPresent> signIn_;
     DuelTables duel_;
+    EquipmentLevels equipmentLevels_;
 };
 
 }  // namespace server

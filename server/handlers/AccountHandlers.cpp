@@ -157,6 +157,8 @@ std::string createArmy(Call& call) {
     call.tx.putBackup(*id, Backup{"", std::string(rolesText), army.deviceDesc, "createarmy", call.now,
                                   serverDate(call.now)});
     call.tx.replaceRoleCopies(*id, *roles);
+    // The tool shop's starting jade; ore starts at its first look.
+    if (start.jade > 0) call.tx.changeToolBalance(*id, start.jade);
 
     AnswerLine out;
     out.add(0).text(call.data().fill("army_created", {army.name})).text(army.name).add(army.level).add(army.vipLevel);

@@ -47,8 +47,8 @@ Army readArmy(const SqlRow& r) {
     return a;
 }
 
-template <size_t N>
-std::string joinNumbers(const std::array<int, N>& values) {
+template <typename T, size_t N>
+std::string joinNumbers(const std::array<T, N>& values) {
     std::string out;
     for (size_t k = 0; k < N; ++k) out += (k ? "_" : "") + std::to_string(values[k]);
     return out;
@@ -64,6 +64,28 @@ std::array<int, N> splitNumbers(const std::string& text) {
         start = end + 1;
     }
     return values;
+}
+
+constexpr const char* kOreColumns = "ore0, ore1, ore2, ore3, ore4, ore5, ore6, ore7";
+
+OreAmounts readOre(const SqlRow& r) {
+    OreAmounts out{};
+    for (size_t k = 0; k < out.size(); ++k) out[k] = r.integer(k);
+    return out;
+}
+
+constexpr const char* kPieceColumns = "eaid, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, speed, luck, hp, mp";
+
+OwnedPiece readPiece(const SqlRow& r) {
+    OwnedPiece p;
+    p.eaid = r.integer(0);
+    p.eqid = r.integer(1);
+    p.lv = r.integer(2);
+    p.roleid = r.integer(3);
+    p.roleidb = r.integer(4);
+    p.exp = r.integer(5);
+    for (size_t k = 0; k < p.stats.size(); ++k) p.stats[k] = r.integer(6 + k);
+    return p;
 }
 
 int64_t one(const std::vector<SqlRow>& rows) { return rows.empty() ? 0 : rows.front().integer(0); }
@@ -172,18 +194,24 @@ int SqlStoreTx::backupCount(int64_t id) {
 }
 
 void SqlStoreTx::replaceRoleCopies(int64_t id, const std::vector<RoleCopy>& roles) {
+    // Divine rank is the server's record, not the upload's: it outlives every backup.
+    std::vector<int64_t> divine;
+    for (const SqlRow& r : q("SELECT old_id FROM role_copy WHERE army_id = ? AND divine = 1", {id}))
+        divine.push_back(r.integer(0));
     q("DELETE FROM role_copy WHERE army_id = ?", {id});
-    for (const RoleCopy& r : roles)
+    for (const RoleCopy& r : roles) {
+        const bool keep = r.divine || std::find(divine.begin(), divine.end(), r.oldId) != divine.end();
         q("INSERT INTO role_copy (army_id, record_no, old_id, name, level, kind, skill_kind, exp, fame, "
-          "abilities, waza, wins, fails, kami_token) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+          "abilities, waza, wins, fails, kami_token, divine) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {id, r.recordNo, r.oldId, r.name, r.level, r.kind, r.skillKind, r.exp, r.fame, joinNumbers(r.abilities),
-           joinNumbers(r.waza), r.wins, r.fails, r.kamiToken});
+           joinNumbers(r.waza), r.wins, r.fails, r.kamiToken, int64_t{keep ? 1 : 0}});
+    }
 }
 
 std::vector<RoleCopy> SqlStoreTx::roleCopies(int64_t id) {
     std::vector<RoleCopy> roles;
     for (const SqlRow& s : q("SELECT record_no, old_id, name, level, kind, skill_kind, exp, fame, abilities, waza, "
-                             "wins, fails, kami_token FROM role_copy WHERE army_id = ? ORDER BY record_no",
+                             "wins, fails, kami_token, divine FROM role_copy WHERE army_id = ? ORDER BY record_no",
                              {id})) {
         RoleCopy r;
         r.recordNo = num(s, 0);
@@ -199,6 +227,7 @@ std::vector<RoleCopy> SqlStoreTx::roleCopies(int64_t id) {
         r.wins = num(s, 10);
         r.fails = num(s, 11);
         r.kamiToken = s.text(12);
+        r.divine = s.integer(13) != 0;
         roles.push_back(std::move(r));
     }
     return roles;
@@ -336,13 +365,9 @@ std::array<int64_t, 8> SqlStoreTx::ore(int64_t id, const std::array<int64_t, 8>&
 
 std::vector<OwnedPiece> SqlStoreTx::ownedEquipment(int64_t id) {
     std::vector<OwnedPiece> pieces;
-    for (const SqlRow& r : q("SELECT eaid, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, speed, luck, "
-                             "hp, mp FROM owned_equipment WHERE army_id = ? ORDER BY eaid",
-                             {id})) {
-        OwnedPiece p{r.integer(0), r.integer(1), r.integer(2), r.integer(3), r.integer(4), r.integer(5), {}};
-        for (size_t k = 0; k < p.stats.size(); ++k) p.stats[k] = r.integer(6 + k);
-        pieces.push_back(p);
-    }
+    for (const SqlRow& r :
+         q(std::string("SELECT ") + kPieceColumns + " FROM owned_equipment WHERE army_id = ? ORDER BY eaid", {id}))
+        pieces.push_back(readPiece(r));
     return pieces;
 }
 
@@ -372,6 +397,110 @@ bool SqlStoreTx::putSignIn(int64_t id, const std::optional<SignInRecord>& before
               {after.lastDate, after.daysSigned, after.cycleStart, id, before->lastDate, before->daysSigned,
                before->cycleStart})
                 .empty();
+}
+
+int64_t SqlStoreTx::toolBalance(int64_t id) {
+    return one(q("SELECT jade FROM tool_balance WHERE army_id = ?", {id}));
+}
+
+std::optional<int64_t> SqlStoreTx::changeToolBalance(int64_t id, int64_t delta) {
+    q("INSERT INTO tool_balance (army_id) VALUES (?) ON CONFLICT DO NOTHING", {id});
+    const auto rows =
+        q("UPDATE tool_balance SET jade = jade + ? WHERE army_id = ? AND jade + ? >= 0 RETURNING jade", {delta, id, delta});
+    if (rows.empty()) return std::nullopt;
+    return rows.front().integer(0);
+}
+
+std::optional<OreAmounts> SqlStoreTx::changeOre(int64_t id, const OreAmounts& start, const OreAmounts& delta) {
+    ore(id, start);
+    std::string set, where;
+    std::vector<SqlValue> values;
+    for (size_t k = 0; k < delta.size(); ++k) {
+        set += (k ? ", ore" : "ore") + std::to_string(k) + " = ore" + std::to_string(k) + " + ?";
+        values.emplace_back(delta[k]);
+    }
+    values.emplace_back(id);
+    for (size_t k = 0; k < delta.size(); ++k) {
+        where += " AND ore" + std::to_string(k) + " + ? >= 0";
+        values.emplace_back(delta[k]);
+    }
+    const auto rows =
+        q("UPDATE ore SET " + set + " WHERE army_id = ?" + where + " RETURNING " + kOreColumns, values);
+    if (rows.empty()) return std::nullopt;
+    return readOre(rows.front());
+}
+
+std::vector<OwnedTool> SqlStoreTx::ownedTools(int64_t id) {
+    std::vector<OwnedTool> tools;
+    for (const SqlRow& r : q("SELECT tool_key, count FROM owned_tool WHERE army_id = ? AND count > 0 ORDER BY tool_key",
+                             {id}))
+        tools.push_back({r.text(0), r.integer(1)});
+    return tools;
+}
+
+bool SqlStoreTx::changeTool(int64_t id, std::string_view key, int64_t delta) {
+    const std::string k(key);
+    q("INSERT INTO owned_tool (army_id, tool_key, count) VALUES (?, ?, 0) ON CONFLICT DO NOTHING", {id, k});
+    return !q("UPDATE owned_tool SET count = count + ? WHERE army_id = ? AND tool_key = ? AND count + ? >= 0 "
+              "RETURNING count",
+              {delta, id, k, delta})
+                .empty();
+}
+
+int64_t SqlStoreTx::insertPiece(int64_t id, const OwnedPiece& p) {
+    std::vector<SqlValue> v = {id, p.eqid, p.lv, p.roleid, p.roleidb, p.exp};
+    for (int64_t value : p.stats) v.emplace_back(value);
+    return one(q("INSERT INTO owned_equipment (army_id, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, "
+                 "speed, luck, hp, mp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING eaid",
+                 v));
+}
+
+std::optional<OwnedPiece> SqlStoreTx::piece(int64_t id, int64_t eaid) {
+    const auto rows =
+        q(std::string("SELECT ") + kPieceColumns + " FROM owned_equipment WHERE army_id = ? AND eaid = ?", {id, eaid});
+    if (rows.empty()) return std::nullopt;
+    return readPiece(rows.front());
+}
+
+void SqlStoreTx::setWearer(int64_t id, int64_t eaid, int64_t roleid, int64_t roleidb) {
+    q("UPDATE owned_equipment SET roleid = ?, roleidb = ? WHERE army_id = ? AND eaid = ?", {roleid, roleidb, id, eaid});
+}
+
+bool SqlStoreTx::levelUpPiece(int64_t id, int64_t eaid, int64_t fromLv, const PieceValues& values, int64_t exp) {
+    std::vector<SqlValue> v = {exp};
+    for (int64_t value : values) v.emplace_back(value);
+    v.insert(v.end(), {id, eaid, fromLv, exp});
+    return !q("UPDATE owned_equipment SET lv = lv + 1, exp = exp - ?, a = ?, d = ?, fara = ?, fard = ?, cea = ?, "
+              "ced = ?, speed = ?, luck = ?, hp = ?, mp = ? WHERE army_id = ? AND eaid = ? AND lv = ? AND exp >= ? "
+              "RETURNING eaid",
+              v)
+                .empty();
+}
+
+void SqlStoreTx::updateRoleCopy(int64_t id, const RoleCopy& r) {
+    q("UPDATE role_copy SET level = ?, kind = ?, exp = ?, abilities = ? WHERE army_id = ? AND record_no = ?",
+      {r.level, r.kind, r.exp, joinNumbers(r.abilities), id, r.recordNo});
+}
+
+void SqlStoreTx::setDivine(int64_t id, int oldId) {
+    q("UPDATE role_copy SET divine = 1 WHERE army_id = ? AND old_id = ?", {id, oldId});
+}
+
+void SqlStoreTx::setVipStatus(int64_t id, int vipStatus) {
+    q("UPDATE army SET vip_status = ? WHERE army_id = ?", {vipStatus, id});
+}
+
+void SqlStoreTx::addPoint(int64_t id, size_t index, int64_t delta) {
+    if (index > 8) throw StoreError("no point P" + std::to_string(index + 1));
+    // The column name comes from the index, never from a request.
+    const std::string column = "p" + std::to_string(index + 1);
+    q("UPDATE army SET " + column + " = " + column + " + ? WHERE army_id = ?", {delta, id});
+}
+
+std::vector<std::string> SqlStoreTx::storedListTexts(int64_t id) {
+    std::vector<std::string> out;
+    for (const SqlRow& r : q("SELECT list_text FROM stored_list WHERE army_id = ?", {id})) out.push_back(r.text(0));
+    return out;
 }
 
 void SqlStoreTx::migrate(SqlSession& session, const std::string& begin, const std::string& lock,

@@ -79,6 +79,20 @@ public:
     void closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) override;
     void putBattleRecord(const BattleRecord& record) override;
     std::optional<BattleRecord> battleRecord(std::string_view reportKey) override;
+    int64_t toolBalance(int64_t armyId) override;
+    std::optional<int64_t> changeToolBalance(int64_t armyId, int64_t delta) override;
+    std::optional<OreAmounts> changeOre(int64_t armyId, const OreAmounts& start, const OreAmounts& delta) override;
+    std::vector<OwnedTool> ownedTools(int64_t armyId) override;
+    bool changeTool(int64_t armyId, std::string_view key, int64_t delta) override;
+    int64_t insertPiece(int64_t armyId, const OwnedPiece& piece) override;
+    std::optional<OwnedPiece> piece(int64_t armyId, int64_t eaid) override;
+    void setWearer(int64_t armyId, int64_t eaid, int64_t roleid, int64_t roleidb) override;
+    bool levelUpPiece(int64_t armyId, int64_t eaid, int64_t fromLv, const PieceValues& values, int64_t exp) override;
+    void updateRoleCopy(int64_t armyId, const RoleCopy& role) override;
+    void setDivine(int64_t armyId, int oldId) override;
+    void setVipStatus(int64_t armyId, int vipStatus) override;
+    void addPoint(int64_t armyId, size_t index, int64_t delta) override;
+    std::vector<std::string> storedListTexts(int64_t armyId) override;
 
 private:
     static void migrateInside(SqlSession& session, const std::string& idColumn);

@@ -94,7 +94,17 @@ struct RoleCopy {
     int wins = 0;
     int fails = 0;
     std::string kamiToken;
+    bool divine = false;  // the server's record of a divine-rank tool used on it
 };
+
+// Shops, tools and equipment.
+struct OwnedTool {
+    std::string key;
+    int64_t count = 0;
+};
+
+// Ore amounts by slot 0..7; slot 0 is the equipment and ore shops' currency.
+using OreAmounts = std::array<int64_t, 8>;
 
 struct TransferCode {
     int64_t id = 0;
@@ -139,6 +149,7 @@ struct OwnedPiece {
     int64_t exp = 0;
     std::array<int64_t, 10> stats{};  // a, d, fara, fard, cea, ced, speed, luck, hp, mp
 };
+using PieceValues = std::array<int64_t, 10>;  // a piece's stats in that order
 
 struct LeagueCodes {
     std::string led;        // the league the army leads, "" for none
@@ -318,6 +329,30 @@ public:
     virtual void closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) = 0;
     virtual void putBattleRecord(const BattleRecord& record) = 0;
     virtual std::optional<BattleRecord> battleRecord(std::string_view reportKey) = 0;
+    // Shops, tools and equipment. A change that would take a balance or a
+    // count below zero changes nothing and answers nullopt / false, decided
+    // by the store in the one statement that writes it.
+    virtual int64_t toolBalance(int64_t armyId) = 0;
+    virtual std::optional<int64_t> changeToolBalance(int64_t armyId, int64_t delta) = 0;
+    // The amounts after the change; an army's first ore starts at start, as in ore().
+    virtual std::optional<OreAmounts> changeOre(int64_t armyId, const OreAmounts& start, const OreAmounts& delta) = 0;
+    // Tools with a count above zero, by key.
+    virtual std::vector<OwnedTool> ownedTools(int64_t armyId) = 0;
+    virtual bool changeTool(int64_t armyId, std::string_view key, int64_t delta) = 0;
+    // The new piece's eaid (1 or more).
+    virtual int64_t insertPiece(int64_t armyId, const OwnedPiece& piece) = 0;
+    virtual std::optional<OwnedPiece> piece(int64_t armyId, int64_t eaid) = 0;
+    virtual void setWearer(int64_t armyId, int64_t eaid, int64_t roleid, int64_t roleidb) = 0;
+    // The piece at level fromLv rises one level with these values and spends
+    // exp; false when it is no longer at fromLv or has less experience.
+    virtual bool levelUpPiece(int64_t armyId, int64_t eaid, int64_t fromLv, const PieceValues& values, int64_t exp) = 0;
+    // The role copy's level, kind, experience and abilities as a tool changed them.
+    virtual void updateRoleCopy(int64_t armyId, const RoleCopy& role) = 0;
+    virtual void setDivine(int64_t armyId, int oldId) = 0;
+    virtual void setVipStatus(int64_t armyId, int vipStatus) = 0;
+    virtual void addPoint(int64_t armyId, size_t index, int64_t delta) = 0;  // index 0..8 is P1..P9
+    // The role numbers of the army's stored lists ("-" joined in each).
+    virtual std::vector<std::string> storedListTexts(int64_t armyId) = 0;
 };
 
 class Store {
