@@ -3,6 +3,7 @@
 // data folder. The files are the one source; the records are read-only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct EquipmentRecord {
     int64_t price = 0;
     int64_t a = 0, d = 0, fara = 0, fard = 0, cea = 0, ced = 0, speed = 0, luck = 0, hp = 0, mp = 0;
     std::string description;
+
+    // The ten values in wire order, as an owned piece holds them.
+    std::array<int64_t, 10> stats() const { return {a, d, fara, fard, cea, ced, speed, luck, hp, mp}; }
 };
 
 struct ToolRecord {
