@@ -39,7 +39,11 @@ struct Server {
 
 const char* const kPaths[] = {"vx/chk_ver",   "vx/createarmy",   "vx/useincode", "vx/incode",     "vx/message",
                               "vx/armysync",  "vx/levelup",      "vx/signin",    "vx/enemylist",  "vx/enemylistlg",
-                              "vx/roleinfo",  "vx/setfriend",    "vx/savelist",  "vx/battlereport"};
+                              "vx/roleinfo",  "vx/setfriend",    "vx/savelist",  "vx/battlereport",
+                              // Tools, shops and equipment.
+                              "vx/mytools",   "vx/usetool",      "vx/equlvinfo", "vx/equlvup",    "vx/equchange",
+                              "vx/toollist",  "vx/toolbuy",      "vx/equlist",   "vx/orelist",    "vx/equbuy",
+                              "vx/orebuy"};
 
 }  // namespace
 

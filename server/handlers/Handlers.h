@@ -36,6 +36,19 @@ std::string reportDuel(Call& call);     // battlereport, 18 fields: the duel's o
 // restart changes only what the table changed).
 void seedNpcArmies(Store& store, const ServerData& data);
 
+// Tools, shops and equipment.
+std::string ownedTools(Call& call);       // mytools: a page of the army's tools, a role's divine flag
+std::string useTool(Call& call);          // usetool: a tool's catalogue effect on a role
+std::string toolOffers(Call& call);       // toollist: a page of tool offers and the jade balance
+std::string buyTool(Call& call);          // toolbuy
+std::string equipmentOffers(Call& call);  // equlist: a page of equipment offers and the silver balance
+std::string orePrices(Call& call);        // orelist: base prices of ore kinds 2..8
+std::string buyEquipment(Call& call);     // equbuy: a new piece with a server-issued eaid
+std::string buyOre(Call& call);           // orebuy: a pack of 1, 10 or 50
+// The role of the army's roster copy with this number and old ID, or a Refusal.
+RoleCopy rosterRole(Call& call, int64_t armyId, int number, int oldId);
+
+
 // The army named by name and password, or a Refusal: throttled, unknown or
 // wrong (one text for both), blocked. Counts failures per army and address.
 Army authenticate(Call& call, std::string_view name, std::string_view password);

@@ -36,7 +36,7 @@ TEST_F(Envelope, RequestsOfLaterScreensAreNotOpenYet) {
     MessageLine war = line;
     for (int k = 3; k < 16; ++k) war.add(0);
     for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{
-             {"vx/battlereport", war}, {"vx/usetool", line}, {"vx/lggive", line}}) {
+             {"vx/battlereport", war}, {"vx/lggive", line}}) {
         const auto answer = post(path, request);
         ASSERT_EQ(answer.size(), 2u) << path;
         EXPECT_EQ(answer[0], "7") << path;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
@@ -206,6 +208,23 @@ std::vector<std::string> ServerTest::post(const std::string& path, const Message
     http.succeeded = true;
     http.body = reply.body;
     return HttpAnswer::decode(http, nullptr).fields;
+}
+
+std::vector<std::string> ServerTest::race(const std::string& path, const MessageLine& a, const MessageLine& b) {
+    std::atomic<int> ready{0};
+    std::vector<std::string> results(2);
+    auto run = [&](int k, const MessageLine& line) {
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        const auto answer = post(path, line, "198.51.100." + std::to_string(k));
+        results[static_cast<size_t>(k)] = answer.empty() ? "none" : answer[0];
+    };
+    std::thread first(run, 0, std::cref(a));
+    std::thread second(run, 1, std::cref(b));
+    first.join();
+    second.join();
+    std::sort(results.begin(), results.end());
+    return results;
 }
 
 void ServerTest::registerArmy(const std::string& name) {

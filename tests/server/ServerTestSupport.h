@@ -83,6 +83,9 @@ protected:
     std::vector<std::string> post(const std::string& path, const MessageLine& line, const std::string& peer = kPeer);
     server::Reply postRaw(const std::string& path, const std::string& body, const std::string& peer = kPeer);
 
+    // Posts a and b from two threads at once; the two answers' field 0, sorted.
+    std::vector<std::string> race(const std::string& path, const MessageLine& a, const MessageLine& b);
+
     // Registers name with kPassword and checks it worked.
     void registerArmy(const std::string& name);
     std::optional<server::Army> army(const std::string& name);

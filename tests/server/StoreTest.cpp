@@ -4,35 +4,13 @@
 // one winner.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "ServerTestSupport.h"
 #include "server/core/Refusal.h"
 
 namespace servertest {
 namespace {
 
-class Store : public OnBothStores<> {
-protected:
-    // Runs post(path, line) from two threads at once; the two answers' field 0.
-    std::vector<std::string> race(const std::string& path, const MessageLine& a, const MessageLine& b) {
-        std::atomic<int> ready{0};
-        std::vector<std::string> results(2);
-        auto run = [&](int k, const MessageLine& line) {
-            ++ready;
-            while (ready < 2) std::this_thread::yield();
-            const auto answer = post(path, line, "198.51.100." + std::to_string(k));
-            results[static_cast<size_t>(k)] = answer.empty() ? "none" : answer[0];
-        };
-        std::thread first(run, 0, std::cref(a));
-        std::thread second(run, 1, std::cref(b));
-        first.join();
-        second.join();
-        std::sort(results.begin(), results.end());
-        return results;
-    }
-};
+class Store : public OnBothStores<> {};
 
 TEST_P(Store, ReopeningKeepsDataAndMigratesOnce) {
     registerArmy("Wei");
