@@ -15,7 +15,7 @@ constexpr int kVersionCheck = 200, kCreateArmy = 449, kUseCode = 531, kIssueCode
 constexpr int kArmySync = 471, kLevelUp = 468, kSignIn = 462;
 constexpr int kBattleReport = 505, kRoleInfo = 496, kSetFriend = 497, kSaveList = 460, kEnemyList = 478,
               kEnemyListLeague = 970;
-constexpr int kMyTools = 628, kUseTool = 630,
+constexpr int kMyTools = 628, kUseTool = 630, kPieceQuote = 1085, kPieceLevelUp = 1086, kEquipChange = 1082,
               kToolList = 617, kToolBuy = 623, kEquipList = 1028, kOreList = 1050, kEquipBuy = 1047, kOreBuy = 1056;
 constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
                               478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
@@ -78,6 +78,9 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
         // Tools, shops and equipment.
         case kMyTools: return &ownedTools;
         case kUseTool: return &useTool;
+        case kPieceQuote: return &pieceLevelQuote;
+        case kPieceLevelUp: return &pieceLevelUp;
+        case kEquipChange: return &changeEquipment;
         case kToolList: return &toolOffers;
         case kToolBuy: return &buyTool;
         case kEquipList: return &equipmentOffers;

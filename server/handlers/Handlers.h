@@ -39,6 +39,9 @@ void seedNpcArmies(Store& store, const ServerData& data);
 // Tools, shops and equipment.
 std::string ownedTools(Call& call);       // mytools: a page of the army's tools, a role's divine flag
 std::string useTool(Call& call);          // usetool: a tool's catalogue effect on a role
+std::string pieceLevelQuote(Call& call);  // equlvinfo: what a piece's next level costs and gives
+std::string pieceLevelUp(Call& call);     // equlvup: the piece rises a level, paid in experience and ore
+std::string changeEquipment(Call& call);  // equchange: put a piece on a role, swap or take it off
 std::string toolOffers(Call& call);       // toollist: a page of tool offers and the jade balance
 std::string buyTool(Call& call);          // toolbuy
 std::string equipmentOffers(Call& call);  // equlist: a page of equipment offers and the silver balance

@@ -60,6 +60,17 @@ MessageLine useToolLine(const std::string& key, int number = 1, int oldId = 91, 
     tail(line).add(kind).add(0).add(page);
     return line;
 }
+MessageLine pieceLine(int64_t eaid) {
+    MessageLine line = head();
+    line.add(static_cast<long long>(eaid));
+    return tail(line);
+}
+MessageLine wearLine(int64_t worn, int64_t shown, int number, int oldId) {
+    MessageLine line = head();
+    line.add(static_cast<long long>(worn)).add(static_cast<long long>(shown)).add(number).add(oldId);
+    return tail(line);
+}
+
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> out;
     for (auto piece : server::RequestReader::splitKeepingEmpty(text, sep)) out.emplace_back(piece);
@@ -205,6 +216,8 @@ TEST_P(Shops, OreShopPricesArePositionalAndPacksCostNineAndFortyTwoTimes) {
 
 TEST_P(Shops, EveryRefusalIsTheServersTextAndChangesNothing) {
     addPiece(1, 1);
+    registerArmy("Shu");
+    const int64_t shuPiece = addPiece(1, 1, 0, army("Shu")->id);
     MessageLine shortLine = head();
     shortLine.add(1);
     const std::vector<std::tuple<std::string, MessageLine, ResultCode, std::string>> cases = {
@@ -223,6 +236,11 @@ TEST_P(Shops, EveryRefusalIsTheServersTextAndChangesNothing) {
         {"vx/usetool", useToolLine("t01", 1, 91, 3, 1, "Zhang Fei"), ResultCode::RoleNotFound, "role_not_found"},
         {"vx/usetool", useToolLine("t01", 1, 91, 5), ResultCode::RoleNotFound, "role_not_found"},
         {"vx/mytools", myToolsLine(1, 4, 91), ResultCode::RoleNotFound, "role_not_found"},
+        {"vx/equlvinfo", pieceLine(shuPiece), ResultCode::NotOwned, "piece_not_owned"},
+        {"vx/equlvup", pieceLine(shuPiece), ResultCode::NotOwned, "piece_not_owned"},
+        {"vx/equlvinfo", pieceLine(0), ResultCode::NotOwned, "piece_not_owned"},
+        {"vx/equchange", wearLine(0, shuPiece, 1, 91), ResultCode::NotOwned, "piece_not_owned"},
+        {"vx/equchange", wearLine(0, 1, 1, 24), ResultCode::RoleNotFound, "role_not_found"},
         {"vx/toollist", pageLine(1, "Wu"), ResultCode::LoginFailed, "login_failed"},
         {"vx/toollist", shortLine, ResultCode::Malformed, "malformed"},
         {"vx/equlist", shortLine, ResultCode::Malformed, "malformed"},
@@ -307,6 +325,95 @@ TEST_P(Shops, UsingTheLastToolOfAPageMovesBackAPage) {
     ASSERT_EQ(used.size(), 7u);
     EXPECT_EQ(used[5], "4");
     EXPECT_EQ(split(used[6], '#').size(), 4u);
+}
+
+TEST_P(Shops, LevelUpFollowsTheTableAndSpendsExperienceAndOre) {
+    const auto& levels = data_->equipmentLevels();
+    const auto* step = levels.step(1);
+    ASSERT_NE(step, nullptr);
+    const int64_t eaid = addPiece(1, 1, step->exp + 7);
+    const auto quote = post("vx/equlvinfo", pieceLine(eaid));
+    ASSERT_EQ(quote.size(), 5u);
+    EXPECT_EQ(quote[0], "0");
+    EXPECT_EQ(quote[2], std::to_string(step->exp));
+    const auto needs = split(quote[3], '_');
+    ASSERT_EQ(needs.size(), 8u);
+    EXPECT_EQ(post("vx/equlvinfo", pieceLine(eaid)), quote);  // the same quote each time
+    const auto values = split(quote[4], '_');
+    ASSERT_EQ(values.size(), 10u);
+    const int64_t base = data_->catalogue().findEquipment(1)->stats()[0];
+    EXPECT_EQ(values[0], std::to_string(base + (base * step->growthPercent + 99) / 100));
+    EXPECT_EQ(values[1], "0");
+
+    // Not enough ore yet: refused, nothing spent.
+    EXPECT_EQ(post("vx/equlvup", pieceLine(eaid)).at(0), code(ResultCode::ShortForLevel));
+    EXPECT_EQ(piece(eaid).lv, 1);
+    server::OreAmounts gift{};
+    for (size_t k = 1; k < gift.size(); ++k) gift[k] = step->ore[k] + 1;
+    inStore([&](server::StoreTx& tx) { return tx.changeOre(wei_, data_->newArmy().ore, gift); });
+
+    const auto up = post("vx/equlvup", pieceLine(eaid));
+    ASSERT_EQ(up.size(), 3u);
+    EXPECT_EQ(up[0], "0");
+    const auto after = split(up[2], '_');
+    ASSERT_EQ(after.size(), 8u);
+    EXPECT_EQ(after[0], std::to_string(data_->newArmy().ore[0] - step->ore[0]));
+    for (size_t k = 1; k < 8; ++k) EXPECT_EQ(after[k], "1") << k;
+    const auto levelled = piece(eaid);
+    EXPECT_EQ(levelled.lv, 2);
+    EXPECT_EQ(levelled.exp, 7);
+    EXPECT_EQ(std::to_string(levelled.stats[0]), values[0]);
+    // Level 2 wants more experience than is left.
+    EXPECT_EQ(post("vx/equlvup", pieceLine(eaid)).at(0), code(ResultCode::ShortForLevel));
+}
+
+TEST_P(Shops, APieceAtTheTopOfTheTableIsRefused) {
+    int top = 1;
+    while (data_->equipmentLevels().step(top)) ++top;
+    const int64_t eaid = addPiece(1, top, 1'000'000);
+    for (const char* path : {"vx/equlvinfo", "vx/equlvup"}) {
+        const auto answer = post(path, pieceLine(eaid));
+        ASSERT_EQ(answer.size(), 2u);
+        EXPECT_EQ(answer[0], code(ResultCode::LevelTop));
+        EXPECT_EQ(answer[1], data_->text("piece_level_top"));
+    }
+    EXPECT_EQ(post("vx/equlvinfo", pieceLine(addPiece(1, top - 1))).at(0), "0");
+}
+
+TEST_P(Shops, WearingBindsAPieceToOneRoleAndOnePiecePerSlot) {
+    const int64_t sword = addPiece(1, 1), blade = addPiece(12, 8), cap = addPiece(21, 1);
+    const int64_t spear = addPiece(2, 1);  // not for skill kind 0
+    auto wear = [&](int64_t worn, int64_t shown, int number, int oldId) {
+        return post("vx/equchange", wearLine(worn, shown, number, oldId)).at(0);
+    };
+    ASSERT_EQ(wear(0, sword, 1, 91), "0");
+    EXPECT_EQ(piece(sword).roleid, 91);
+
+    // Another role takes it: it moves, it is never worn twice.
+    ASSERT_EQ(wear(0, sword, 2, 24), "0");
+    EXPECT_EQ(piece(sword).roleid, 24);
+    EXPECT_EQ(piece(sword).roleidb, 91);
+
+    // A second weapon on the same role takes the first off, a helmet does not.
+    ASSERT_EQ(wear(sword, blade, 2, 24), "0");
+    ASSERT_EQ(wear(0, cap, 2, 24), "0");
+    EXPECT_EQ(piece(sword).roleid, 0);
+    EXPECT_EQ(piece(sword).roleidb, 24);
+    EXPECT_EQ(piece(blade).roleid, 24);
+    EXPECT_EQ(piece(cap).roleid, 24);
+    ASSERT_EQ(wear(0, sword, 2, 24), "0");  // even when the client names no worn piece
+    EXPECT_EQ(piece(blade).roleid, 0);
+
+    const std::vector<std::pair<std::string, ResultCode>> refused = {
+        {wear(blade, sword, 2, 24), ResultCode::NotOwned},  // blade is not worn by this role
+        {wear(sword, cap, 2, 24), ResultCode::NotUsable},   // a helmet for a weapon
+        {wear(0, spear, 2, 24), ResultCode::NotUsable},     // not for this skill kind
+    };
+    for (const auto& [got, expected] : refused) EXPECT_EQ(got, code(expected));
+
+    ASSERT_EQ(wear(sword, 0, 2, 24), "0");
+    EXPECT_EQ(piece(sword).roleid, 0);
+    EXPECT_EQ(piece(cap).roleid, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Shops, ::testing::Values("sqlite", "postgresql"),
