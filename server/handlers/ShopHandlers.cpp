@@ -1,6 +1,7 @@
 // The tool, equipment and ore shops and the army's own tools: lists, buys and
 // using a tool on a role. Every price and effect comes from the server's
 // catalogue; a balance pays in the same statement that checks it.
+#include "server/core/ArmyPoints.h"
 #include "server/handlers/Handlers.h"
 
 namespace server {
@@ -92,7 +93,13 @@ void applyTool(Call& call, const Army& army, RoleCopy role, const ToolRecord& to
         return;
     }
     switch (tool.effect) {
-        case 9: call.tx.addPoint(army.id, kGrainPoint, tool.value); return;
+        case 9: {
+            std::array<int64_t, 9> deltas{};
+            deltas[kGrainPoint] = tool.value;
+            if (!call.tx.setStanding(army, army.level, addPoints(army.points, deltas)))
+                throw StoreConflict("the army changed during the tool's use");
+            return;
+        }
         case 11:
             role.exp += tool.value;
             call.tx.updateRoleCopy(army.id, role);

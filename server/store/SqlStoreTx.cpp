@@ -490,13 +490,6 @@ void SqlStoreTx::setVipStatus(int64_t id, int vipStatus) {
     q("UPDATE army SET vip_status = ? WHERE army_id = ?", {vipStatus, id});
 }
 
-void SqlStoreTx::addPoint(int64_t id, size_t index, int64_t delta) {
-    if (index > 8) throw StoreError("no point P" + std::to_string(index + 1));
-    // The column name comes from the index, never from a request.
-    const std::string column = "p" + std::to_string(index + 1);
-    q("UPDATE army SET " + column + " = " + column + " + ? WHERE army_id = ?", {delta, id});
-}
-
 std::vector<std::string> SqlStoreTx::storedListTexts(int64_t id) {
     std::vector<std::string> out;
     for (const SqlRow& r : q("SELECT list_text FROM stored_list WHERE army_id = ?", {id})) out.push_back(r.text(0));

@@ -350,7 +350,6 @@ public:
     virtual void updateRoleCopy(int64_t armyId, const RoleCopy& role) = 0;
     virtual void setDivine(int64_t armyId, int oldId) = 0;
     virtual void setVipStatus(int64_t armyId, int vipStatus) = 0;
-    virtual void addPoint(int64_t armyId, size_t index, int64_t delta) = 0;  // index 0..8 is P1..P9
     // The role numbers of the army's stored lists ("-" joined in each).
     virtual std::vector<std::string> storedListTexts(int64_t armyId) = 0;
 };
