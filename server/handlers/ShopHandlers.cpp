@@ -30,14 +30,6 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-// The designer's tool and equipment files list what is on sale; ores say so per kind.
-template <typename T>
-std::vector<const T*> offered(const std::vector<T>& records) {
-    std::vector<const T*> out;
-    for (const T& r : records) out.push_back(&r);
-    return out;
-}
-
 struct HeldTool {
     const ToolRecord* tool;
     int64_t count;
@@ -124,6 +116,21 @@ void applyTool(Call& call, const Army& army, RoleCopy role, const ToolRecord& to
     }
 }
 
+// A shop's page (w6) of offers after the balance and the total: every record
+// of the designer's file is on sale.
+template <typename T, typename Entry>
+std::string offerPage(Call& call, int64_t balance, const std::vector<T>& records, Entry entry) {
+    const int number = call.in.int32(6);
+    call.in.int32(7);
+    return AnswerLine()
+        .add(0)
+        .text(call.data().text("ok"))
+        .add(balance)
+        .add(static_cast<int64_t>(records.size()))
+        .text(page(records, number, kOffersPerPage, entry))
+        .str();
+}
+
 int64_t silver(Call& call, int64_t armyId) { return call.tx.ore(armyId, call.data().newArmy().ore)[0]; }
 
 }  // namespace
@@ -187,23 +194,12 @@ std::string useTool(Call& call) {
 }
 
 std::string toolOffers(Call& call) {
-    const RequestReader& in = call.in;
     call.in.expectCount(11);
     const Army army = authenticateCommon(call, 8);
-    const int number = in.int32(6);
-    in.int32(7);
-    const auto offers = offered(call.data().catalogue().tools());
-    return AnswerLine()
-        .add(0)
-        .text(call.data().text("ok"))
-        .add(call.tx.toolBalance(army.id))
-        .add(static_cast<int64_t>(offers.size()))
-        .text(page(offers, number, kOffersPerPage,
-                   [](const ToolRecord* t) {
-                       return joined({field(t->key), field(t->name), std::to_string(t->number),
-                                      std::to_string(t->price), field(t->picture), field(t->description)});
-                   }))
-        .str();
+    return offerPage(call, call.tx.toolBalance(army.id), call.data().catalogue().tools(), [](const ToolRecord& t) {
+        return joined({field(t.key), field(t.name), std::to_string(t.number), std::to_string(t.price),
+                       field(t.picture), field(t.description)});
+    });
 }
 
 std::string buyTool(Call& call) {
@@ -219,26 +215,14 @@ std::string buyTool(Call& call) {
 }
 
 std::string equipmentOffers(Call& call) {
-    const RequestReader& in = call.in;
     call.in.expectCount(11);
     const Army army = authenticateCommon(call, 8);
-    const int number = in.int32(6);
-    in.int32(7);
-    const auto offers = offered(call.data().catalogue().equipment());
-    return AnswerLine()
-        .add(0)
-        .text(call.data().text("ok"))
-        .add(silver(call, army.id))
-        .add(static_cast<int64_t>(offers.size()))
-        .text(page(offers, number, kOffersPerPage,
-                   [](const EquipmentRecord* e) {
-                       std::vector<std::string> f = {std::to_string(e->eqid), field(e->name), "1",
-                                                     std::to_string(e->price), field(e->picture),
-                                                     field(e->description), std::to_string(e->level)};
-                       for (int64_t v : e->stats()) f.push_back(std::to_string(v));
-                       return joined(f);
-                   }))
-        .str();
+    return offerPage(call, silver(call, army.id), call.data().catalogue().equipment(), [](const EquipmentRecord& e) {
+        std::vector<std::string> f = {std::to_string(e.eqid), field(e.name),        "1", std::to_string(e.price),
+                                      field(e.picture),       field(e.description), std::to_string(e.level)};
+        for (int64_t v : e.stats()) f.push_back(std::to_string(v));
+        return joined(f);
+    });
 }
 
 std::string orePrices(Call& call) {

@@ -490,12 +490,6 @@ void SqlStoreTx::setVipStatus(int64_t id, int vipStatus) {
     q("UPDATE army SET vip_status = ? WHERE army_id = ?", {vipStatus, id});
 }
 
-std::vector<std::string> SqlStoreTx::storedListTexts(int64_t id) {
-    std::vector<std::string> out;
-    for (const SqlRow& r : q("SELECT list_text FROM stored_list WHERE army_id = ?", {id})) out.push_back(r.text(0));
-    return out;
-}
-
 void SqlStoreTx::migrate(SqlSession& session, const std::string& begin, const std::string& lock,
                          const std::string& idColumn) {
     session.exec(begin);

@@ -91,7 +91,6 @@ public:
     void updateRoleCopy(int64_t armyId, const RoleCopy& role) override;
     void setDivine(int64_t armyId, int oldId) override;
     void setVipStatus(int64_t armyId, int vipStatus) override;
-    std::vector<std::string> storedListTexts(int64_t armyId) override;
 
 private:
     static void migrateInside(SqlSession& session, const std::string& idColumn);

@@ -350,8 +350,6 @@ public:
     virtual void updateRoleCopy(int64_t armyId, const RoleCopy& role) = 0;
     virtual void setDivine(int64_t armyId, int oldId) = 0;
     virtual void setVipStatus(int64_t armyId, int vipStatus) = 0;
-    // The role numbers of the army's stored lists ("-" joined in each).
-    virtual std::vector<std::string> storedListTexts(int64_t armyId) = 0;
 };
 
 class Store {

@@ -414,6 +414,15 @@ TEST_P(Shops, WearingBindsAPieceToOneRoleAndOnePiecePerSlot) {
     ASSERT_EQ(wear(sword, 0, 2, 24), "0");
     EXPECT_EQ(piece(sword).roleid, 0);
     EXPECT_EQ(piece(cap).roleid, 24);
+
+    // A role in a stored list keeps what it wears; a role outside it does not.
+    inStore([&](server::StoreTx& tx) {
+        tx.putStoredList(wei_, server::StoredList{1, "1-3", "", now_});
+        return 0;
+    });
+    EXPECT_EQ(wear(0, sword, 3, 27), code(ResultCode::RoleAtWork));
+    EXPECT_EQ(piece(sword).roleid, 0);
+    EXPECT_EQ(wear(0, sword, 2, 24), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Shops, ::testing::Values("sqlite", "postgresql"),
