@@ -60,7 +60,8 @@ std::string pieceLevelUp(Call& call) {
     const Quote q = quote(call, army.id, call.in.int64(6));
     OreAmounts cost{};
     for (size_t k = 0; k < cost.size(); ++k) cost[k] = -q.step->ore[k];
-    const auto ore = q.piece.exp >= q.step->exp ? call.tx.changeOre(army.id, call.data().newArmy().ore, cost) : std::nullopt;
+    const auto ore =
+        q.piece.exp >= q.step->exp ? call.tx.changeOre(army.id, call.data().newArmy().ore, cost) : std::nullopt;
     if (!ore || !call.tx.levelUpPiece(army.id, q.piece.eaid, q.piece.lv, q.values, q.step->exp))
         throw Refusal{ResultCode::ShortForLevel, "short_for_level"};
     return AnswerLine()
@@ -72,7 +73,7 @@ std::string pieceLevelUp(Call& call) {
 
 std::string changeEquipment(Call& call) {
     const RequestReader& in = call.in;
-    call.in.expectCount(13);
+    in.expectCount(13);
     const Army army = authenticateCommon(call, 10);
     const int64_t wornId = in.int64(6);
     const int64_t shownId = in.int64(7);
@@ -110,7 +111,7 @@ std::string changeEquipment(Call& call) {
     if (!worn && !shown) return AnswerLine().add(0).text(call.data().text("ok")).str();
 
     // One piece per slot: whatever this role wears of the type comes off.
-    const int type = typeOf(shown ? *shown : *worn);
+    const int64_t type = typeOf(shown ? *shown : *worn);
     for (const OwnedPiece& p : pieces)
         if (p.roleid == oldId && p.eaid != shownId && typeOf(p) == type) call.tx.setWearer(army.id, p.eaid, 0, oldId);
     // A piece another role wore moves to this one.

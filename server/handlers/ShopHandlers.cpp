@@ -17,7 +17,8 @@ std::string page(const std::vector<T>& items, int number, size_t perPage, Entry 
     std::string out;
     if (number < 1) return out;
     const size_t first = static_cast<size_t>(number - 1) * perPage;
-    for (size_t k = first; k < items.size() && k < first + perPage; ++k) out += (k > first ? "#" : "") + entry(items[k]);
+    for (size_t k = first; k < items.size() && k < first + perPage; ++k)
+        out += (k > first ? "#" : "") + entry(items[k]);
     return out;
 }
 

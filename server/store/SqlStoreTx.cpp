@@ -74,7 +74,8 @@ OreAmounts readOre(const SqlRow& r) {
     return out;
 }
 
-constexpr const char* kPieceColumns = "eaid, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, speed, luck, hp, mp";
+constexpr const char* kPieceColumns =
+    "eaid, eqid, lv, roleid, roleidb, exp, a, d, fara, fard, cea, ced, speed, luck, hp, mp";
 
 OwnedPiece readPiece(const SqlRow& r) {
     OwnedPiece p;
@@ -405,8 +406,8 @@ int64_t SqlStoreTx::toolBalance(int64_t id) {
 
 std::optional<int64_t> SqlStoreTx::changeToolBalance(int64_t id, int64_t delta) {
     q("INSERT INTO tool_balance (army_id) VALUES (?) ON CONFLICT DO NOTHING", {id});
-    const auto rows =
-        q("UPDATE tool_balance SET jade = jade + ? WHERE army_id = ? AND jade + ? >= 0 RETURNING jade", {delta, id, delta});
+    const auto rows = q("UPDATE tool_balance SET jade = jade + ? WHERE army_id = ? AND jade + ? >= 0 RETURNING jade",
+                        {delta, id, delta});
     if (rows.empty()) return std::nullopt;
     return rows.front().integer(0);
 }

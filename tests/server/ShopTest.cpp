@@ -91,12 +91,17 @@ protected:
         return out;
     }
     int64_t jade() { return inStore([&](server::StoreTx& tx) { return tx.toolBalance(wei_); }); }
-    server::OreAmounts ore() { return inStore([&](server::StoreTx& tx) { return tx.ore(wei_, data_->newArmy().ore); }); }
+    server::OreAmounts ore() {
+        return inStore([&](server::StoreTx& tx) { return tx.ore(wei_, data_->newArmy().ore); });
+    }
     void setJade(int64_t value) {
         inStore([&](server::StoreTx& tx) { return tx.changeToolBalance(wei_, value - tx.toolBalance(wei_)); });
     }
     void setSilver(int64_t value) {
-        inStore([&](server::StoreTx& tx) { return tx.changeOre(wei_, data_->newArmy().ore, server::OreAmounts{value - tx.ore(wei_, data_->newArmy().ore)[0]}); });
+        const auto& start = data_->newArmy().ore;
+        inStore([&](server::StoreTx& tx) {
+            return tx.changeOre(wei_, start, server::OreAmounts{value - tx.ore(wei_, start)[0]});
+        });
     }
     int64_t addPiece(int eqid, int lv, int64_t exp = 0, int64_t army = 0) {
         server::OwnedPiece p;
