@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/BitmapLabel.h"
 #include "engine/Director.h"
@@ -196,8 +198,12 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
         int limit = 600;
         if (args.size() > 1 || (args.size() == 1 && (!parseNumber(args[0], limit) || limit < 0)))
             return fail("expects an optional frame limit");
-        for (int i = 0; i < limit && context_.pendingRequests && context_.pendingRequests() > 0; ++i)
+        // A waiting frame lasts at least a real frame's time, as in a window:
+        // the limit is then a time the server has, however fast frames step.
+        for (int i = 0; i < limit && context_.pendingRequests && context_.pendingRequests() > 0; ++i) {
             context_.runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
         if (context_.pendingRequests && context_.pendingRequests() > 0)
             return fail("requests still in flight after " + std::to_string(limit) + " frames");
         return true;
