@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "server/core/ArmyPoints.h"
 #include "server/core/InputRules.h"
 #include "server/core/RequestReader.h"
 #include "server/core/SaveTexts.h"
@@ -91,8 +92,8 @@ DuelTables DuelTables::load(const std::string& dir) {
         a.name = cells[1];
         if (!isValidName(a.name, kNameChars)) fault(npcPath, line, "not a valid army name: " + a.name);
         a.level = static_cast<int>(cellNumber(npcPath, line, cells[2], 1, 9));
-        a.costP1 = cellNumber(npcPath, line, cells[3], 0, duel::kPointCap);
-        a.costP2 = cellNumber(npcPath, line, cells[4], 0, duel::kPointCap);
+        a.costP1 = cellNumber(npcPath, line, cells[3], 0, pointCap(0));
+        a.costP2 = cellNumber(npcPath, line, cells[4], 0, pointCap(0));
         a.team = cells[5];
         const auto entries = RequestReader::splitKeepingEmpty(a.team, '#');
         if (entries.empty() || entries.size() > static_cast<size_t>(duel::kTeamLimit))

@@ -61,7 +61,6 @@ private:
 namespace duel {
 
 constexpr int kTeamLimit = 5;
-constexpr int64_t kPointCap = 99'999'999;
 
 // The client's VIP rate in online battles: 4 for a VIP army, else 2 with a level.
 int vipRate(const Army& army);

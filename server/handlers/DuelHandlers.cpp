@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "server/auth/Secrets.h"
+#include "server/core/ArmyPoints.h"
 #include "server/handlers/Handlers.h"
 
 namespace server {
@@ -72,21 +73,15 @@ std::string joinNumbers(const std::vector<int>& values, char sep) {
     return out;
 }
 
-int64_t capped(int64_t value) { return std::clamp<int64_t>(value, 0, duel::kPointCap); }
-
 // Adds deltas to P1, P2 and P5 within the caps; returns what was added.
-std::array<int64_t, 3> addPoints(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5) {
-    std::array<int64_t, 9> points = army.points;
-    const std::array<size_t, 3> at = {0, 1, 4};
-    const std::array<int64_t, 3> wanted = {p1, p2, p5};
-    std::array<int64_t, 3> added{};
-    for (size_t k = 0; k < 3; ++k) {
-        const int64_t before = points[at[k]];
-        points[at[k]] = capped(before + wanted[k]);
-        added[k] = points[at[k]] - before;
-    }
+std::array<int64_t, 3> grant(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5) {
+    std::array<int64_t, 9> deltas{};
+    deltas[0] = p1;
+    deltas[1] = p2;
+    deltas[4] = p5;
+    const std::array<int64_t, 9> points = addPoints(army.points, deltas);
     tx.setPoints(army.id, points);
-    return added;
+    return {points[0] - army.points[0], points[1] - army.points[1], points[4] - army.points[4]};
 }
 
 std::string friendStatus(Call& call, const Army& army) {
@@ -145,7 +140,7 @@ std::string startDuel(Call& call, const Army& army) {
     session.recruitableOldIds = joinNumbers(facts.recruitable, '_');
     call.tx.insertBattleSession(session);
     // The client takes the same amounts off once it reads this answer.
-    addPoints(call.tx, army, -cost[0], -cost[1], 0);
+    grant(call.tx, army, -cost[0], -cost[1], 0);
     call.tx.recordFigures(army.id, in.int64(11), in.int64(12), in.int64(13), 0);
 
     const std::string& fallback = call.data().text("duel_speech");
@@ -245,10 +240,10 @@ std::string reportDuel(Call& call) {
     }
 
     const DuelReward reward = duel::reward(result, session->multiplier, heads, static_cast<int>(recruits.size()));
-    const auto added = addPoints(call.tx, army, reward.p1, reward.p2, reward.p5);
+    const auto added = grant(call.tx, army, reward.p1, reward.p2, reward.p5);
     // The defender takes half the challenge fee, and merit when it held.
     if (const auto defender = call.tx.armyByKey(session->opponentKey))
-        addPoints(call.tx, *defender, session->costP1 / 2, 0, result == 2 ? 1 : 0);
+        grant(call.tx, *defender, session->costP1 / 2, 0, result == 2 ? 1 : 0);
 
     const std::string answer = AnswerLine()
                                    .add(0)

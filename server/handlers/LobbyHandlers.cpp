@@ -4,6 +4,7 @@
 // list is the team it defends with.
 #include <algorithm>
 
+#include "server/core/ArmyPoints.h"
 #include "server/core/InputRules.h"
 #include "server/handlers/Handlers.h"
 
@@ -15,7 +16,6 @@ constexpr int kLastPage = 10000;
 constexpr size_t kNameChars = 5, kEmailChars = 50;
 constexpr size_t kEntryFields = 62, kRoleFields = 52;
 constexpr int kNoLeague = -1;  // a rank the client shows nothing for
-constexpr int64_t kWorkCap = 9999;
 constexpr int64_t kMaxWorkHours = 24;
 
 std::string lobbyRecord(const LobbyEntry& e) {
@@ -163,10 +163,10 @@ std::string saveWorkList(Call& call) {
         old && !oldNumbers.empty() ? std::clamp<int64_t>((call.now - old->savedAt) / 3600, 0, kMaxWorkHours) : 0;
     const bool rewarded = kind != 2 && hours > 0;
     const int64_t exp = rewarded ? 10 * hours : 0, fame = rewarded ? hours / 2 : 0;
-    std::array<int64_t, 9> points = army.points;
-    const int64_t produce = rewarded ? 20 * hours * static_cast<int64_t>(oldNumbers.size()) : 0;
-    if (kind == 3) points[2] = std::min(points[2] + produce, kWorkCap);
-    if (kind == 4) points[3] = std::min(points[3] + produce, kWorkCap);
+    std::array<int64_t, 9> produce{};
+    if (kind == 3 || kind == 4)
+        produce[static_cast<size_t>(kind - 1)] = rewarded ? 20 * hours * static_cast<int64_t>(oldNumbers.size()) : 0;
+    const std::array<int64_t, 9> points = addPoints(army.points, produce);
     if (points != army.points) call.tx.setPoints(army.id, points);
 
     std::string listText;
