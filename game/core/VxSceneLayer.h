@@ -37,6 +37,9 @@ public:
     void keyBackClicked() override {}
     // The menu key is ignored by every scene.
     void keyMenuClicked() override {}
+    // Scales a caption down, never up, until it is no wider than width: a
+    // longer word in another language still sits on its button.
+    static void fitToWidth(engine::Label* label, float width);
 
 protected:
     VxSceneLayer() = default;
@@ -63,9 +66,6 @@ protected:
     static void coverVisibleArea(engine::Node* map);
     // A label in the font of environment text 0 at the language's font size.
     engine::Label* makeLabel(const std::string& text, int size, int sizeDelta = 0);
-    // Scales a caption down, never up, until it is no wider than width: a
-    // longer word in another language still sits on its button.
-    static void fitToWidth(engine::Label* label, float width);
     // A button of its three pictures added to menu, with environment text
     // `text` (none for 0) centred on it in white at that size, fitted.
     engine::MenuItem* addCaptionedButton(engine::Menu* menu, int tag, const ButtonPictures& pictures, int text,

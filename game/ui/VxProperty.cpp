@@ -10,7 +10,6 @@
 
 #include "engine/Actions.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
 #include "engine/ScrollView.h"
@@ -22,6 +21,7 @@
 #include "game/ui/PictureButton.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
+#include "game/ui/VxMyEquList.h"
 
 namespace {
 
@@ -399,8 +399,6 @@ void VxProperty::buildSlots() {
         if (!item) continue;
         item->setTag(kSlotTag + i);
         item->setPosition(w / 2 + kSlotPos[i].x, h + kSlotPos[i].y);
-        // Changing a piece opens the owned-equipment list, which the game does not have yet.
-        item->setEnabled(false);
         m_pSlots->addChild(item);
     }
     m_pSlots->setVisible(false);
@@ -642,12 +640,26 @@ void VxProperty::skillCallback(engine::Ref* sender) {
 }
 
 void VxProperty::slotCallback(engine::Ref* sender) {
-    if (m_bFinished || m_bPopupOpen) return;
+    if (m_bFinished || m_bPopupOpen || !m_pRole) return;
     m_nEquSlot = static_cast<engine::Node*>(sender)->getTag() - kSlotTag;
     m_nEquId = slotField(m_nEquSlot);
-    // The owned-equipment list (filter kSlotKindFilter[slot]) is not in the
-    // game yet, so the slot buttons stay disabled and nothing opens here.
-    engine::log("property: no equipment list for kind ", std::to_string(kSlotKindFilter[m_nEquSlot]));
+    VxMyEquList* list = VxMyEquList::create("mg022.png");
+    if (!list) return;
+    list->setTag(kEquListTag);
+    list->setAlignX(1);
+    list->setAlignY(1);
+    list->setRoleID(m_pRole->m_nRoleNo);
+    list->m_nRoleOldID = m_pRole->m_nOldID;
+    list->m_nRoleSkillKind = m_pRole->m_nSkillKind;
+    list->m_nKindFilter = kSlotKindFilter[m_nEquSlot];
+    list->m_nWornID = m_nEquId;
+    // Held by the list until it reports, which it always does once.
+    list->setCallbackFunc(
+        [self = engine::RefPtr<VxProperty>(this)](engine::Node* node) { self->equListCallback(node); });
+    setMenusEnabled(false);
+    m_bPopupOpen = true;
+    engine::Node* parent = getParent() ? getParent() : this;
+    parent->addChild(list, std::max(getZOrder() + 1, kPopupZOrder));
 }
 
 void VxProperty::equListCallback(engine::Node* node) {

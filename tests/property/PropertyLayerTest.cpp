@@ -82,7 +82,7 @@ TEST_F(PropertyTest, AbilitiesShowTheirEquipmentBonusesOnceSynchronised) {
     EXPECT_NE(weapon->getChildByTag(VxProperty::kPictureTag), nullptr);
     EXPECT_EQ(p->getSlotButton(0)->getChildByTag<engine::Label>(VxProperty::kSlotNameTag)->getString(),
               env(988));
-    EXPECT_FALSE(p->getSlotButton(1)->isEnabled());  // the equipment list is not in the game yet
+    EXPECT_TRUE(p->getSlotButton(1)->isEnabled());
 
     // Opened before any synchronisation the plain values show.
     VxFunc::setGInt(GInt::ArmySynced, 0);
@@ -95,8 +95,6 @@ TEST_F(PropertyTest, APieceChosenFromTheEquipmentListIsWornAndCounted) {
                                 "501_1_3_0_0_0_8_0_0_0_0_0_0_0_20_0#502_1_5_0_0_0_8_0_0_0_0_0_0_0_20_0");
     VxProperty* p = open(4);
     ASSERT_TRUE(drive("tap-text " + env(987) + "\n")) << driverError;
-    // The list itself is a later screen: its slot is opened by hand here.
-    p->getSlotButton(1)->setEnabled(true);
     ASSERT_TRUE(drive("tap 5001\n")) << driverError;
     engine::Node* chosen = engine::Node::create();
     chosen->setTag(1502);
