@@ -56,10 +56,13 @@ constexpr int kTextHelp = 1101;
 constexpr int kTextLevelUp = 1105;
 
 const engine::Color3B kStatusColor{255, 0, 0};
+// On the navy half of the panel.
 const engine::Color3B kNameColor{255, 204, 51};
-const engine::Color3B kCaptionColor{204, 204, 204};
-const engine::Color3B kValueColor{255, 255, 255};
 const engine::Color3B kStateColor{255, 255, 153};
+// On the parchment half.
+const engine::Color3B kShownNameColor{153, 51, 0};
+const engine::Color3B kCaptionColor{102, 68, 34};
+const engine::Color3B kValueColor{51, 34, 17};
 constexpr engine::Color3B kQuoteColor{51, 102, 153};
 constexpr engine::Color3B kHelpColor{51, 102, 204};
 
@@ -404,8 +407,9 @@ void VxMyEquList::buildShown() {
     const float h = getContentSize().height;
     const float right = w * 3 / 4;
     m_pShownName = addLabel(this, "", 13, right - 10, h - 55, 0.0f);
-    if (m_pShownName) m_pShownName->setColor(kNameColor);
+    if (m_pShownName) m_pShownName->setColor(kShownNameColor);
     m_pShownLevel = addLabel(this, "", 12, right - 10, h - 78, 0.0f);
+    if (m_pShownLevel) m_pShownLevel->setColor(kValueColor);
     for (int i = 0; i < kValueCount; ++i) {
         const float x = right - 108 + (i < 5 ? 0.0f : 112.0f);
         const float y = h - 144 - 17 * static_cast<float>(i % 5);

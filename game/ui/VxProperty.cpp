@@ -16,6 +16,7 @@
 #include "engine/Sprite.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
+#include "game/core/VxSceneLayer.h"
 #include "game/data/VxDataTable.h"
 #include "game/roles/Player.h"
 #include "game/ui/PictureButton.h"
@@ -533,12 +534,13 @@ void VxProperty::drawSlot(int slot) {
     }
     if (engine::Label* name = gameLabel(entry.getEqName(), 10)) {
         name->setColor(kEquNameColor);
-        name->setPosition(size.width / 2, size.height - 6);
+        name->setPosition(size.width / 2, size.height - 10);
+        VxSceneLayer::fitToWidth(name, size.width - 8);
         item->addChild(name, kOverPictures + 1, kSlotNameTag);
     }
     const int level = G_aEquData[static_cast<size_t>(owned)]->getValueByName("lv");
     if (engine::Label* lv = gameLabel(VxFunc::formatEnv(kTextLevel, level), 10)) {
-        lv->setPosition(size.width / 2, 7);
+        lv->setPosition(size.width / 2, 10);
         item->addChild(lv, kOverPictures + 1, kSlotLevelTag);
     }
 }

@@ -13,6 +13,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
+#include "game/core/VxSceneLayer.h"
 #include "game/data/StringUtil.h"
 #include "game/roles/Player.h"
 #include "game/ui/PictureButton.h"
@@ -236,14 +237,18 @@ void VxProperty::drawToolList(bool withIndicator) {
             picture->setPosition(24, size.height / 2);
             item->addChild(picture, kOverPictures, kPictureTag);
         }
+        // Names and descriptions are the server's: they shrink to the button.
+        const float textWidth = size.width - 50;
         if (engine::Label* name = gameLabel(tool.name(), 12)) {
             name->setAnchorPoint({0, 0.5f});
             name->setPosition(46, size.height - 14);
+            VxSceneLayer::fitToWidth(name, textWidth);
             item->addChild(name, kOverPictures + 1, kToolNameTag);
         }
         if (engine::Label* description = gameLabel(tool.shortDescription(), 10)) {
             description->setAnchorPoint({0, 0.5f});
             description->setPosition(46, size.height / 2 - 4);
+            VxSceneLayer::fitToWidth(description, textWidth);
             item->addChild(description, kOverPictures + 1, kToolDescTag);
         }
         if (engine::Label* count =

@@ -1,6 +1,7 @@
 // Every screen that exists, laid out at the default window, a wide one and a
 // squarer one: the title before and after the terms, every page of the stage
-// list, the team selection, the property panel, a whole duel, a team war,
+// list, the team selection, the property panel with its tools tab, equipment
+// slots and equipment list, a whole duel, a team war,
 // army creation in both modes and the settings with every tip page
 // show no text outside its box, off the screen or over other text or buttons.
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "support/DuelSceneSupport.h"
 #include "support/LayoutSupport.h"
 #include "support/SelectTestSupport.h"
+#include "support/StartTestSupport.h"
 
 namespace {
 
@@ -192,6 +194,62 @@ TEST_P(ScreenLayout, TeamSelectionAndThePropertyPanel) {
         run("back");
         frames(5);
     }
+}
+
+TEST_P(ScreenLayout, TheToolsTabTheEquipmentSlotsAndTheEquipmentList) {
+    makeArmy(12);
+    VxFunc::createNewSaveData(9, false, 0, false, false);
+    koVxEvn.setIntegerForKey("VxKorro_PlayerNum", static_cast<int>(G_aRoleData.size()));
+    koVxEvn.setIntegerForKey("ARMY_LV", 3);
+    koVxEvn.saveEnvData();
+    for (int i = 0; i < 8; ++i) VxFunc::G_setOreNum(i, 5);
+    // Seven weapons over two pages, one of them Guan Yu's, and a helmet; the
+    // longest names of the catalogue.
+    VxFunc::readEquListFromSync(
+        "1_1_1_Iron Sword_eq001.png_0#10_6_1_Green Dragon Blade_eq010.png_2-102#"
+        "16_6_1_Ancient Ingot Blade_eq016.png_5-6-113#12_1_1_Blue Steel Sword_eq012.png_0#"
+        "26_16_7_Purple Gold Crown_eq026.png_0",
+        "501_1_3_91_0_50_8_0_0_0_0_0_0_0_20_0#502_10_12_0_0_0_120_0_0_0_0_0_0_0_0_0#"
+        "503_16_1_0_0_0_14_0_0_0_0_0_0_0_0_0#504_12_2_24_0_0_8_0_0_0_0_0_0_0_0_0#"
+        "505_12_1_0_0_0_8_0_0_0_0_0_0_0_0_0#506_1_1_0_0_0_8_0_0_0_0_0_0_0_0_0#"
+        "507_1_1_0_0_0_8_0_0_0_0_0_0_0_0_0#508_26_4_91_0_0_0_30_0_0_0_0_0_0_0_0");
+    const std::string tool = "9_War Manual_1_300_tl01.png_Raises attack by five. Use it well._t01_3";
+    http->answerTag("vx_ko_mytools",
+                    starttest::answerBody({"0", "", "", "6", tool + "#" + tool + "#" + tool + "#" + tool}));
+    http->answerTag("vx_ko_elvin", starttest::answerBody({"0", "", "40", "0_3_1_1_1_1_0_0",
+                                                            "10_4_0_0_0_0_0_0_25_0"}));
+    engine::Director::getInstance()->runWithScene(SelectBattle::scene());
+    frames(2);
+    run("tap 6001");
+    frames(2);
+    run("expect-scene 30");
+    VxFunc::setGInt(GInt::ArmySynced, 1);
+    // Liu Bei, the first of the roster.
+    run("tap 6001");
+    frames(40);
+    run("tap 12");
+    frames(10);
+    EXPECT_TRUE(layoutIsClean(screen("the tools tab with four tools")));
+    run("tap 13");
+    frames(10);
+    EXPECT_TRUE(layoutIsClean(screen("the equipment slots")));
+    // Off duty, so that the list can change things.
+    koVxEvn.setStringForKey("VxBattleList", "");
+    run("tap 5001");
+    frames(40);
+    run("expect-text " + VxFunc::formatEnv(1063, VxFunc::getDataEnv(989)));
+    EXPECT_TRUE(layoutIsClean(screen("the equipment list")));
+    run("tap 10");
+    frames(40);
+    run("expect-text " + VxFunc::getDataEnv(648));
+    EXPECT_TRUE(layoutIsClean(screen("the equipment list's level-up quote")));
+    run("tap 0");
+    run("tap 6004");
+    run("tap 9995");
+    frames(2);
+    EXPECT_TRUE(layoutIsClean(screen("the equipment list's second page")));
+    run("tap 9");
+    frames(2);
 }
 
 TEST_P(ScreenLayout, AWholeDuelAndItsPanels) {
