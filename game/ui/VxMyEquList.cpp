@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
@@ -79,15 +78,9 @@ constexpr ShownValue kShownValues[VxMyEquList::kValueCount] = {
 constexpr float kEntryW = 110;
 constexpr float kEntryH = 50;
 
-engine::Label* gameLabel(const std::string& text, int size) {
-    // The font name first: reading it sets the language the size depends on.
-    const std::string font = VxFunc::getFontName();
-    return engine::Label::create(text, font, static_cast<float>(VxFunc::getFontSizeVX(size, 1)));
-}
-
 engine::Label* addLabel(engine::Node* parent, const std::string& text, int size, float x, float y,
                         float anchorX = 0.5f, int tag = -1) {
-    engine::Label* label = gameLabel(text, size);
+    engine::Label* label = VxPanel::gameLabel(text, size);
     if (!label || !parent) return label;
     label->setAnchorPoint({anchorX, 0.5f});
     label->setPosition(x, y);
@@ -277,19 +270,8 @@ VxMyEquList* VxMyEquList::create(const std::string& background) {
 VxMyEquList::~VxMyEquList() = default;
 
 bool VxMyEquList::initWithBackground(const std::string& background) {
-    if (!engine::Layer::init()) return false;
-    if (engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(background))
-        m_pBackground = engine::Sprite::createWithTexture(texture);
-    else
-        m_pBackground = engine::Sprite::create(background);
-    if (!m_pBackground) return false;
-    setContentSize(m_pBackground->getContentSize());
+    if (!VxPanel::initWithBackground(background)) return false;
     VxFunc::addToSharedTextureCacheVX56("equ.vxp", "equ.png");
-    // Above the property layer it is opened from.
-    setTouchPriority(PopMsgLayer::kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
     return true;
 }
 
@@ -298,35 +280,9 @@ void VxMyEquList::setRoleID(int n) {
     m_nInWork = VxFunc::isInWork(n);
 }
 
-void VxMyEquList::onEnter() {
-    if (!m_bLaidOut) layout();
-    engine::Layer::onEnter();
-}
-
-void VxMyEquList::onExit() {
-    // A popup left behind must not call into a layer that is gone.
-    if (m_pPopup) m_pPopup->setCallbackFunc(nullptr);
-    engine::Layer::onExit();
-}
-
-bool VxMyEquList::onTouchBegan(const engine::Touch& /*touch*/) {
-    return true;
-}
-
-void VxMyEquList::layout() {
-    m_bLaidOut = true;
+void VxMyEquList::build() {
     const float w = getContentSize().width;
     const float h = getContentSize().height;
-    float cx = VxFunc::left().x + w / 2;
-    if (m_nAlignX == 1) cx = VxFunc::center().x;
-    if (m_nAlignX == 2) cx = VxFunc::right().x - w / 2;
-    float cy = VxFunc::top().y - h / 2;
-    if (m_nAlignY == 1) cy = VxFunc::center().y;
-    if (m_nAlignY == 2) cy = VxFunc::bottom().y + h / 2;
-    setPosition(cx - w / 2, cy - h / 2);
-    m_pBackground->setPosition(w / 2, h / 2);
-    addChild(m_pBackground.get(), 0);
-
     m_pTitle = addLabel(this, VxFunc::formatEnv(kTextTitle, VxFunc::getDataEnv(kindText(m_nKindFilter))), 16,
                         w / 4, h - 15);
     m_pStatus = addLabel(this, "", 11, w / 4, h - 36);
@@ -336,9 +292,6 @@ void VxMyEquList::layout() {
     buildShown();
     refreshEntries();
     if (m_nInWork != 0) setStatus(VxFunc::getDataEnv(kTextInWork));
-
-    setScale(0);
-    runAction(engine::ScaleTo::create(0.5f, 1));
 }
 
 void VxMyEquList::buildButtons() {
@@ -666,38 +619,6 @@ void VxMyEquList::keyBackClicked() {
     // A popup closes itself on Back; an answer on its way is waited for.
     if (m_bFinished || m_bPopupOpen || m_bRequesting) return;
     finish(kCloseTag);
-}
-
-void VxMyEquList::finish(int tag) {
-    if (m_bFinished) return;
-    m_bFinished = true;
-    engine::RefPtr<VxMyEquList> keep(this);
-    engine::RefPtr<engine::Node> node(engine::Node::create());
-    node->setTag(tag);
-    if (m_callback) {
-        const Callback callback = m_callback;
-        callback(node.get());
-    }
-    removeFromParent();
-}
-
-void VxMyEquList::showPopup(PopMsgLayer* popup, std::function<void(int)> handler) {
-    m_bPopupOpen = true;
-    m_popupHandler = std::move(handler);
-    m_pPopup = popup;
-    setMenusEnabled(false);
-    popup->setUseKind(PopMsgLayer::kUseCallback);
-    // The first report counts: a button, or the closing itself when Back took the popup away.
-    popup->setCallbackFunc([this](engine::Node* node) {
-        if (!m_bPopupOpen) return;
-        m_bPopupOpen = false;
-        m_pPopup.reset();
-        const std::function<void(int)> next = std::move(m_popupHandler);
-        m_popupHandler = nullptr;
-        if (next) next(node ? node->getTag() : PopMsgLayer::kClosedTag);
-    });
-    engine::Node* parent = getParent() ? getParent() : this;
-    parent->addChild(popup, getZOrder() + 1);
 }
 
 // --- requests -------------------------------------------------------------------------------

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "game/net/HttpAnswer.h"
 #include "game/net/MessageLine.h"
+#include "game/ui/VxPanel.h"
 
 namespace engine {
 class HttpClient;
@@ -22,12 +22,8 @@ class Menu;
 class MenuItem;
 class Sprite;
 }  // namespace engine
-class PopMsgLayer;
-
-class VxMyEquList : public engine::Layer {
+class VxMyEquList : public VxPanel {
 public:
-    using Callback = std::function<void(engine::Node*)>;
-
     // Buttons.
     static constexpr int kHelpTag = 4;
     static constexpr int kSaveTag = 5;
@@ -70,12 +66,8 @@ public:
     bool initWithBackground(const std::string& background);
     const char* getClassName() const override { return "VxMyEquList"; }
 
-    // 1 centre, 2 right (bottom), anything else left (top).
-    void setAlignX(int v) { m_nAlignX = v; }
-    void setAlignY(int v) { m_nAlignY = v; }
     // The role's place in the roster, 1-based; also reads whether it is on duty.
     void setRoleID(int n);
-    void setCallbackFunc(Callback callback) { m_callback = std::move(callback); }
     // Written by the opener before the layer is added.
     int m_nRoleOldID = 0;
     int m_nRoleSkillKind = 0;
@@ -143,7 +135,6 @@ public:
     int getInWork() const { return m_nInWork; }
     int getPage() const { return m_nPage; }
     bool isUsableOnly() const { return m_bUsableOnly; }
-    bool isPopupOpen() const { return m_bPopupOpen; }
     const Quote& getQuote() const { return m_quote; }
     const std::vector<Entry>& getEntries() const { return m_aEntries; }
     engine::Label* getStatusLabel() const { return m_pStatus.get(); }
@@ -160,14 +151,10 @@ public:
     void onHttpRequestCompletedChange(engine::HttpClient* client, engine::HttpResponse* response);
     void onHttpRequestCompletedHelp(engine::HttpClient* client, engine::HttpResponse* response);
 
-    void onEnter() override;
-    void onExit() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
     void keyBackClicked() override;
-    void keyMenuClicked() override {}
 
 private:
-    void layout();
+    void build() override;
     void buildButtons();
     void buildEntries();
     void buildShown();
@@ -175,7 +162,7 @@ private:
     void drawPage();
     void drawShown();
     void updateButtons();
-    void setMenusEnabled(bool on);
+    void setMenusEnabled(bool on) override;
     void setStatus(const std::string& text);
 
     void buttonCallback(engine::Ref* sender);
@@ -185,22 +172,13 @@ private:
     void askLevelUp();
     void showQuote();
     void onQuoteAnswered(int tag);
-    // Tells the opener and goes; nothing after the first time.
-    void finish(int tag);
-    void showPopup(PopMsgLayer* popup, std::function<void(int)> handler);
     void showInWork();
     void applyChange();
     void send(int path, const MessageLine& line, const char* tag,
               void (VxMyEquList::*handler)(engine::HttpClient*, engine::HttpResponse*));
 
-    Callback m_callback;
-    int m_nAlignX = 0;
-    int m_nAlignY = 0;
     int m_nRoleNo = 0;
     int m_nInWork = 0;
-    bool m_bLaidOut = false;
-    bool m_bFinished = false;
-    bool m_bPopupOpen = false;
     bool m_bRequesting = false;
     bool m_bUsableOnly = false;
 
@@ -210,13 +188,10 @@ private:
     std::vector<Entry> m_aEntries;
     Quote m_quote;
 
-    engine::RefPtr<engine::Sprite> m_pBackground;
     engine::RefPtr<engine::Menu> m_pMenu;
     engine::RefPtr<engine::Label> m_pTitle;
     engine::RefPtr<engine::Label> m_pStatus;
     engine::RefPtr<engine::Label> m_pPage;
     engine::RefPtr<engine::Label> m_pShownName;
     engine::RefPtr<engine::Label> m_pShownLevel;
-    engine::RefPtr<PopMsgLayer> m_pPopup;
-    std::function<void(int)> m_popupHandler;
 };

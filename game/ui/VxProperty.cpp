@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemImage.h"
@@ -66,23 +65,11 @@ constexpr int kRowBonus[VxProperty::kInfoRows] = {-1, -1, -1, 9, 1, 3, 5, 7, -1,
 constexpr engine::Vec2 kSlotPos[VxProperty::kSlotCount] = {{120, -75}, {50, -150}, {190, -150}, {120, -225}};
 constexpr int kSlotKindFilter[VxProperty::kSlotCount] = {7, 1, 9, 8};
 
-engine::Sprite* pictureSprite(const std::string& picture) {
-    if (engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(picture))
-        return engine::Sprite::createWithTexture(texture);
-    return engine::Sprite::create(picture);
-}
-
 void setVisibleIf(engine::Node* node, bool on) {
     if (node) node->setVisible(on);
 }
 
 }  // namespace
-
-engine::Label* VxProperty::gameLabel(const std::string& text, int size) {
-    // The font name first: reading it sets the language the size depends on.
-    const std::string font = VxFunc::getFontName();
-    return engine::Label::create(text, font, static_cast<float>(VxFunc::getFontSizeVX(size, 1)));
-}
 
 engine::Label* VxProperty::captionOn(engine::Node* item, const std::string& text, int size) {
     engine::Label* label = gameLabel(text, size);
@@ -169,17 +156,9 @@ VxProperty* VxProperty::create(const std::string& background) {
 VxProperty::~VxProperty() = default;
 
 bool VxProperty::initWithBackground(const std::string& background) {
-    if (!engine::Layer::init()) return false;
-    m_pBackground = pictureSprite(background);
-    if (!m_pBackground) return false;
-    setContentSize(m_pBackground->getContentSize());
+    if (!VxPanel::initWithBackground(background)) return false;
     VxFunc::addToSharedTextureCacheVX56("equ.vxp", "equ.png");
     VxFunc::addToSharedTextureCacheVX56("tools.vxp", "tools.png");
-    // Above the opener's menus, whose page buttons stay enabled.
-    setTouchPriority(PopMsgLayer::kTouchPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
     return true;
 }
 
@@ -187,43 +166,12 @@ void VxProperty::setRole(Player* role) {
     m_pRole = role;
 }
 
-void VxProperty::onEnter() {
-    if (!m_bLaidOut) layout();
-    engine::Layer::onEnter();
-}
-
-void VxProperty::onExit() {
-    // A popup left behind must not call into a layer that is gone.
-    if (m_pPopup) m_pPopup->setCallbackFunc(nullptr);
-    engine::Layer::onExit();
-}
-
-bool VxProperty::onTouchBegan(const engine::Touch& /*touch*/) {
-    return true;
-}
-
-void VxProperty::layout() {
-    m_bLaidOut = true;
-    const float w = getContentSize().width;
-    const float h = getContentSize().height;
-    float cx = VxFunc::left().x + w / 2;
-    if (m_nAlignX == 1) cx = VxFunc::center().x;
-    if (m_nAlignX == 2) cx = VxFunc::right().x - w / 2;
-    float cy = VxFunc::top().y - h / 2;
-    if (m_nAlignY == 1) cy = VxFunc::center().y;
-    if (m_nAlignY == 2) cy = VxFunc::bottom().y + h / 2;
-    setPosition(cx - w / 2, cy - h / 2);
-    m_pBackground->setPosition(w / 2, h / 2);
-    addChild(m_pBackground.get(), 0);
-
+void VxProperty::build() {
     buildTitles();
     buildInfo();
     buildSkills();
     buildButtons();
     buildSlots();
-
-    setScale(0);
-    runAction(engine::ScaleTo::create(0.5f, 1));
 }
 
 void VxProperty::buildTitles() {
@@ -660,8 +608,7 @@ void VxProperty::slotCallback(engine::Ref* sender) {
         [self = engine::RefPtr<VxProperty>(this)](engine::Node* node) { self->equListCallback(node); });
     setMenusEnabled(false);
     m_bPopupOpen = true;
-    engine::Node* parent = getParent() ? getParent() : this;
-    parent->addChild(list, std::max(getZOrder() + 1, kPopupZOrder));
+    addAbove(list);
 }
 
 void VxProperty::equListCallback(engine::Node* node) {
@@ -681,41 +628,6 @@ void VxProperty::keyBackClicked() {
     // A popup closes itself on Back; a tool on its way to the server is waited for.
     if (m_bFinished || m_bPopupOpen || !m_bToolsIdle) return;
     finish(kCloseTag);
-}
-
-void VxProperty::finish(int tag, engine::Node* node) {
-    if (m_bFinished) return;
-    m_bFinished = true;
-    engine::RefPtr<VxProperty> keep(this);
-    if (!node) {
-        node = engine::Node::create();
-        node->setTag(tag);
-    }
-    engine::RefPtr<engine::Node> keepNode(node);
-    if (m_callback) {
-        const Callback callback = m_callback;
-        callback(node);
-    }
-    removeFromParent();
-}
-
-void VxProperty::showPopup(PopMsgLayer* popup, std::function<void(int)> handler) {
-    m_bPopupOpen = true;
-    m_popupHandler = std::move(handler);
-    m_pPopup = popup;
-    setMenusEnabled(false);
-    popup->setUseKind(PopMsgLayer::kUseCallback);
-    // The first report counts: a button, or the closing itself when Back took the popup away.
-    popup->setCallbackFunc([this](engine::Node* node) {
-        if (!m_bPopupOpen) return;
-        m_bPopupOpen = false;
-        m_pPopup.reset();
-        const std::function<void(int)> next = std::move(m_popupHandler);
-        m_popupHandler = nullptr;
-        if (next) next(node ? node->getTag() : PopMsgLayer::kClosedTag);
-    });
-    engine::Node* parent = getParent() ? getParent() : this;
-    parent->addChild(popup, std::max(getZOrder() + 1, kPopupZOrder));
 }
 
 // --- reset ------------------------------------------------------------------------------------------

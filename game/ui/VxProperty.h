@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Layer.h"
 #include "engine/Ref.h"
 #include "game/net/HttpAnswer.h"
 #include "game/net/MessageLine.h"
+#include "game/ui/VxPanel.h"
 
 namespace engine {
 class HttpClient;
@@ -29,10 +29,8 @@ class Sprite;
 class Player;
 class PopMsgLayer;
 
-class VxProperty : public engine::Layer {
+class VxProperty : public VxPanel {
 public:
-    using Callback = std::function<void(engine::Node*)>;
-
     // Buttons and what the opener hears (the node's tag).
     static constexpr int kListTag = 8;
     static constexpr int kCloseTag = 9;
@@ -70,7 +68,6 @@ public:
     static constexpr int kUseNoAnswer = -2;
     static constexpr int kUseDone = 1;
     static constexpr int kUseKindChanged = 3;
-    static constexpr int kPopupZOrder = 12;
 
     VxProperty() = default;
     ~VxProperty() override;
@@ -78,17 +75,9 @@ public:
     bool initWithBackground(const std::string& background);
     const char* getClassName() const override { return "VxProperty"; }
 
-    // 1 centre, 2 right (bottom), anything else left (top).
-    void setAlignX(int v) { m_nAlignX = v; }
-    void setAlignY(int v) { m_nAlignY = v; }
     // The role shown; owned by the opener, kept alive here while shown.
     void setRole(Player* role);
     Player* getRole() const { return m_pRole.get(); }
-    void setCallbackFunc(Callback callback) { m_callback = std::move(callback); }
-    template <typename T, typename N>
-    void setCallbackFunc(T* target, void (T::*operation)(N*)) {
-        m_callback = [target, operation](engine::Node* node) { (target->*operation)(static_cast<N*>(node)); };
-    }
     // Set by the opener before the layer is added; decides the buttons.
     int m_nOpenMode = 0;
     void setOpenMode(int mode) { m_nOpenMode = mode; }
@@ -155,7 +144,6 @@ public:
     int getToolsTotal() const { return m_nToolsTotal; }
     const std::string& getToolList() const { return m_strToolList; }
     bool isToolsIdle() const { return m_bToolsIdle; }
-    bool isPopupOpen() const { return m_bPopupOpen; }
     int getUseOutcome() const { return m_nUseOutcome; }
     engine::Label* getStatusLabel() const { return m_pStatus.get(); }
     engine::Label* getInfoLabel(int row) const;
@@ -176,14 +164,10 @@ public:
 
     // --- engine hooks --------------------------------------------------------------
 
-    void onEnter() override;
-    void onExit() override;
-    bool onTouchBegan(const engine::Touch& touch) override;
     void keyBackClicked() override;
-    void keyMenuClicked() override {}
 
 private:
-    void layout();
+    void build() override;
     void buildTitles();
     void buildInfo();
     void buildSkills();
@@ -205,7 +189,7 @@ private:
     void toolCallback(engine::Ref* sender);
     void slotCallback(engine::Ref* sender);
     void selectTab(int tab);
-    void setMenusEnabled(bool on);
+    void setMenusEnabled(bool on) override;
 
     void getHttpMyTools();
     void getHttpUseTool();
@@ -219,38 +203,24 @@ private:
     // Shared by the layer's source files. A button's three pictures take
     // z-orders 0 to 2; what it shows goes above.
     static constexpr int kOverPictures = 3;
-    static engine::Label* gameLabel(const std::string& text, int size);
     static engine::Label* captionOn(engine::Node* item, const std::string& text, int size);
-
-    // Tells the opener and goes; nothing after the first time.
-    void finish(int tag, engine::Node* node = nullptr);
-    // Popups go into the opener's layer above this one; the handler gets the
-    // pressed tag, or PopMsgLayer::kClosedTag when Back closed the popup.
-    void showPopup(PopMsgLayer* popup, std::function<void(int)> handler);
 
     // The role field a slot edits.
     int& slotField(int slot);
 
     engine::RefPtr<Player> m_pRole;
-    Callback m_callback;
-    int m_nAlignX = 0;
-    int m_nAlignY = 0;
-    bool m_bLaidOut = false;
-    bool m_bFinished = false;
 
     int m_nTab = 0;
     int m_nToolsPage = 1;
     int m_nToolsTotal = 0;
     std::string m_strToolList;
     bool m_bToolsIdle = true;
-    bool m_bPopupOpen = false;
     bool m_bRequesting = false;
     int m_nUseOutcome = 0;
     int m_nEquSlot = -1;
     int m_nEquId = 0;
     std::vector<ToolEntry> m_aTools;  // the entries on the page shown
 
-    engine::RefPtr<engine::Sprite> m_pBackground;
     engine::RefPtr<engine::Menu> m_pButtons;
     engine::RefPtr<engine::Menu> m_pTabs;
     engine::RefPtr<engine::Menu> m_pSkills;
@@ -259,6 +229,4 @@ private:
     engine::RefPtr<engine::Label> m_pStatus;
     engine::RefPtr<engine::ScrollView> m_pProfile;
     engine::RefPtr<engine::Sprite> m_pBigHead;
-    engine::RefPtr<PopMsgLayer> m_pPopup;
-    std::function<void(int)> m_popupHandler;
 };
