@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const VxMyEquList::QuoteAnswer quote = VxMyEquList::readQuote(answer);
         FUZZ_CHECK(quote.reply != Reply::Done || (code == 0 && answer.fields.size() >= 5));
         FUZZ_CHECK(quote.reply != Reply::Refused || code > 0);
+        FUZZ_CHECK(quote.quote.received == (quote.reply == Reply::Done));
         if (quote.reply != Reply::Done) FUZZ_CHECK(quote.quote.exp == 0);
 
         const VxMyEquList::LevelUpAnswer up = VxMyEquList::readLevelUp(answer);

@@ -180,6 +180,7 @@ VxMyEquList::QuoteAnswer VxMyEquList::readQuote(const HttpAnswer& answer) {
     }
     if (answer.fields.size() < 5) return out;
     out.reply = Reply::Done;
+    out.quote.received = true;
     out.quote.exp = VxFunc::toInt(answer.field(2));
     out.quote.ore = readAmounts<kOreKinds>(answer.field(3));
     out.quote.values = readAmounts<kNewValues>(answer.field(4));
@@ -650,8 +651,8 @@ void VxMyEquList::onHttpRequestCompletedLevelUp(engine::HttpClient*, engine::Htt
     const LevelUpAnswer answer = readLevelUp(VxRequest::decodeAnswer(response));
     if (m_bFinished) return;
     setStatus(answer.reply == Reply::NoAnswer ? VxFunc::getDataEnv(kTextNoAnswer) : answer.message);
-    // The quoted values are what the server set; without them nothing is known.
-    if (answer.reply == Reply::Done && m_nShownEntry >= 0 && m_quote.exp > 0) {
+    // The quoted values are what the server set.
+    if (answer.reply == Reply::Done && m_nShownEntry >= 0 && m_quote.received) {
         const int pos = m_aEntries[static_cast<size_t>(m_nShownEntry)].owned;
         if (pos >= 0 && static_cast<size_t>(pos) < G_aEquData.size())
             G_aEquData[static_cast<size_t>(pos)]->lvUp(m_quote.values);

@@ -94,6 +94,7 @@ public:
 
     // The answer a level-up quote is read into.
     struct Quote {
+        bool received = false;  // a level-up is applied only with the values it quoted
         int exp = 0;
         std::array<int, kOreKinds> ore{};
         std::array<int, kNewValues> values{};

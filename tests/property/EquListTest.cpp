@@ -319,6 +319,17 @@ TEST_F(EquListTest, LevelUpQuotesOnceThenLevelsThePieceWithTheServersOre) {
     ASSERT_TRUE(drive("tap 10\nframes 30\ntap 1\nframes 2\n")) << driverError;
     EXPECT_EQ(piece(501).getValueByName("lv"), 5);
     EXPECT_EQ(VxFunc::G_getOreNum(1), 2);
+
+    // A quote that needs no experience is asked for again each time, and still levels up.
+    http->clearAnswers();
+    http->clearSent();
+    answer("vx_ko_elvin", "0^^0^0^12");
+    answer("vx_ko_equlvup", "0^Done.");
+    ASSERT_TRUE(drive("tap 10\nframes 30\ntap 0\ntap 10\nframes 30\ntap 1\nframes 2\n")) << driverError;
+    EXPECT_EQ(sentLines("vx_ko_elvin").size(), 2u);
+    EXPECT_EQ(piece(501).getValueByName("lv"), 6);
+    EXPECT_EQ(piece(501).getValueByName("a"), 12);
+    EXPECT_EQ(VxFunc::G_getOreNum(1), 2);
 }
 
 TEST_F(EquListTest, TheQuoteVerdict) {
