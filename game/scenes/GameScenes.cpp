@@ -8,6 +8,8 @@
 #include "game/scenes/base/VxInfoScene.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
+#include "game/scenes/shop/VxMyOre.h"
+#include "game/scenes/shop/VxShop.h"
 #include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/StartScene.h"
 #include "game/scenes/start/VxCreateArmy.h"
@@ -22,4 +24,8 @@ void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::TeamWar, [] { return VxTeamWar::scene(); });
     Navigation::registerScene(SceneId::BaseArea, [] { return VxBaseArea::scene(); });
     Navigation::registerScene(SceneId::Info, [] { return VxInfoScene::scene(); });
+    Navigation::registerScene(SceneId::Shop, [] { return VxShop::scene(); });
+    Navigation::registerScene(SceneId::EquShop, [] { return VxEquShop::scene(); });
+    Navigation::registerScene(SceneId::OreShop, [] { return VxOreShop::scene(); });
+    Navigation::registerScene(SceneId::MyOre, [] { return VxMyOre::scene(); });
 }
