@@ -1,17 +1,20 @@
 // Every screen that exists, laid out at the default window, a wide one and a
 // squarer one: the title before and after the terms, every page of the stage
 // list, the team selection, the property panel with its tools tab, equipment
-// slots and equipment list, a whole duel, a team war,
-// army creation in both modes and the settings with every tip page
+// slots and equipment list, a whole duel, a team war, army creation in both
+// modes, the settings with every tip page, the three shops with their
+// confirmation and help, and the owned ore
 // show no text outside its box, off the screen or over other text or buttons.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/MemoryHttpTransport.h"
 #include "engine/Sprite.h"
 #include "engine/TileMap.h"
 #include "engine/MenuItem.h"
@@ -24,6 +27,10 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/shop/ShopTrade.h"
+#include "game/scenes/shop/VxHelpText.h"
+#include "game/scenes/shop/VxMyOre.h"
+#include "game/scenes/shop/VxShop.h"
 #include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/VxCreateArmy.h"
 #include "game/scenes/start/StartScene.h"
@@ -348,6 +355,75 @@ TEST_P(ScreenLayout, TheHomeBaseItsSignInAndTheInformationScene) {
     frames(3);
     run("expect-scene 80");
     EXPECT_TRUE(layoutIsClean(screen("the information scene with a long page")));
+}
+
+// The first page of offers as the server would make it from the catalogue.
+std::string catalogueOffers(const std::string& file, bool equipment) {
+    std::ifstream in(std::string(OSTREVALE_SOURCE_DIR) + "/assets/catalogue/" + file);
+    std::string line;
+    std::getline(in, line);
+    std::string out;
+    for (int n = 0; n < ShopTrade::kPerPage && std::getline(in, line);) {
+        std::vector<std::string> f;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) f.push_back(cell);
+        if (f.size() < 8) continue;
+        std::string offer = equipment ? f[0] + "_" + f[3] + "_1_" + f[7] + "_" + f[4] + "_" + f[18] + "_" + f[6]
+                                      : f[0] + "_" + f[1] + "_" + f[2] + "_" + f[3] + "_" + f[4] + "_" + f[5];
+        if (equipment)
+            for (size_t k = 8; k < 18; ++k) offer += "_" + f[k];
+        out += (out.empty() ? "" : "#") + offer;
+        ++n;
+    }
+    return out;
+}
+
+TEST_P(ScreenLayout, TheShopsWithAFullPageAndTheirConfirmationAndTheOwnedOre) {
+    makeArmy(3);
+    auto answer = [this](const char* tag, const std::string& line) {
+        http->clearAnswers();
+        http->answerTag(tag, selecttest::answerBody(line));
+    };
+    struct Shop {
+        const char* name;
+        const char* tag;
+        std::string list;
+        engine::Scene* (*scene)();
+    };
+    const Shop shops[] = {
+        {"the tool shop", ShopTrade::kToolListTag, "0^ok^999999^25^" + catalogueOffers("tools.csv", false), VxShop::scene},
+        {"the armoury", ShopTrade::kEquListTag, "0^ok^999999^25^" + catalogueOffers("equipment.csv", true),
+         VxEquShop::scene},
+        {"the ore shop", ShopTrade::kOreListTag, "0^ok^999999^20_30_45_0_90_200_400", VxOreShop::scene},
+    };
+    for (const Shop& shop : shops) {
+        answer(shop.tag, shop.list);
+        engine::Director::getInstance()->replaceScene(shop.scene());
+        frames(3);
+        run("expect-scene 80");
+        EXPECT_TRUE(layoutIsClean(screen(shop.name)));
+        run("tap 6010");
+        frames(40);
+        EXPECT_TRUE(layoutIsClean(screen(shop.name + std::string(", buying"))));
+        run("tap 0");
+        frames(20);
+        answer(VxHelpText::kTag, "0^ok^Jade buys tools. Bonus jade is given for strong victories online.");
+        run("tap 8901");
+        frames(40);
+        EXPECT_TRUE(layoutIsClean(screen(shop.name + std::string(", its help"))));
+        run("tap 1");
+        frames(20);
+    }
+    VxFunc::setGString(GString::OreMessage, "");
+    answer(VxHelpText::kTag,
+           "0^ok^Ore is what equipment is forged with. Iron and copper serve the first levels, the rarer kinds the "
+           "later ones. Buy it in the ore shop with silver, or win it in the province wars. A piece that has gained "
+           "enough experience rises a level when its ore is paid. Silver is ore of its own: the shops take it.");
+    for (int k = 0; k < 8; ++k) VxFunc::G_setOreNum(k, k == 7 ? 123456789 : 999999 - k);
+    engine::Director::getInstance()->replaceScene(VxMyOre::scene());
+    frames(3);
+    run("expect-scene 230");
+    EXPECT_TRUE(layoutIsClean(screen("the owned ore")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),

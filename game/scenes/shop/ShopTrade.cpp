@@ -1,6 +1,7 @@
 // The shops' requests, answers and offers.
 #include "game/scenes/shop/ShopTrade.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "game/core/VxFunc.h"
@@ -14,7 +15,6 @@ constexpr size_t kToolFields = 6;
 constexpr size_t kEquFields = 17;
 constexpr size_t kFirstValueField = 7;
 constexpr int kFirstOreKind = 2;
-constexpr int kFirstOreName = 1001;
 
 // Result 0 with at least `least` fields, or what else the answer is.
 AnswerOutcome screen(const HttpAnswer& answer, size_t least, std::string& message) {
@@ -75,7 +75,8 @@ std::vector<ShopOffer> ShopTrade::readOffers(ShopKind kind, std::string_view tex
     return out;
 }
 
-std::vector<ShopOffer> ShopTrade::oreOffers(const std::vector<int32_t>& basePrices) {
+std::vector<ShopOffer> ShopTrade::oreOffers(const std::vector<int32_t>& basePrices,
+                                            std::span<const std::string> names) {
     const size_t kinds = std::min<size_t>(basePrices.size(), kOreKindsOnSale);
     std::vector<ShopOffer> out;
     for (size_t pack = 0; pack < kPacks; ++pack) {
@@ -86,7 +87,7 @@ std::vector<ShopOffer> ShopTrade::oreOffers(const std::vector<int32_t>& basePric
             offer.oreKind = static_cast<int32_t>(j) + kFirstOreKind;
             offer.packSize = kPackSizes[pack];
             offer.key = std::to_string(offer.oreKind);
-            offer.name = VxFunc::getDataEnv(kFirstOreName + static_cast<int>(j));
+            offer.name = j < names.size() ? names[j] : std::string();
             offer.picture = VxFunc::formatText("o%03d.png", offer.oreKind);
             offer.text = VxFunc::formatText("%d_%s_%d_%d", offer.oreKind, offer.name, offer.price, offer.packSize);
             out.push_back(std::move(offer));
@@ -98,21 +99,21 @@ std::vector<ShopOffer> ShopTrade::oreOffers(const std::vector<int32_t>& basePric
 ShopTrade::ListAnswer ShopTrade::readList(ShopKind kind, const HttpAnswer& answer) {
     ListAnswer out;
     const bool ore = kind == ShopKind::Ore;
-    out.outcome = screen(answer, ore ? 4 : 5, out.message);
+    // An empty offer list at the end of a line leaves no field behind it.
+    out.outcome = screen(answer, 4, out.message);
     if (out.outcome != AnswerOutcome::Accepted) return out;
     out.outcome = AnswerOutcome::Malformed;
     ListAnswer read;
     if (!RecordField::toInt32(answer.field(2), read.balance)) return out;
     if (ore) {
-        std::vector<int32_t> prices;
         for (const std::string& part : StringUtil::sharedStrUtil()->split(answer.field(3), '_')) {
             // Prices keep their places: one that cannot be read is not for sale.
             int32_t price = 0;
             if (!RecordField::toInt32(part, price)) price = 0;
-            prices.push_back(price);
+            read.basePrices.push_back(price);
         }
-        read.offers = oreOffers(prices);
-        read.total = static_cast<int32_t>(read.offers.size());
+        const size_t kinds = std::min<size_t>(read.basePrices.size(), kOreKindsOnSale);
+        read.total = static_cast<int32_t>(kinds * kPacks);
     } else {
         if (!RecordField::toInt32(answer.field(3), read.total)) return out;
         read.offers = readOffers(kind, answer.field(4));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ public:
         int32_t balance = 0;
         int32_t total = 0;
         std::vector<ShopOffer> offers;
+        std::vector<int32_t> basePrices;  // ore: one a kind, in kind order
     };
     struct BuyAnswer {
         AnswerOutcome outcome = AnswerOutcome::NoAnswer;
@@ -80,9 +82,11 @@ public:
     static BuyAnswer readBuy(ShopKind kind, const HttpAnswer& answer);
 
     static std::vector<ShopOffer> readOffers(ShopKind kind, std::string_view text);
-    // Three packs of each priced ore kind, packs of 1 first; the ore kind
-    // number starts at 2. A price that does not fit a pack is 0 (not for sale).
-    static std::vector<ShopOffer> oreOffers(const std::vector<int32_t>& basePrices);
+    // Three packs of each priced ore kind (at most seven), packs of 1 first;
+    // the ore kind number starts at 2 and names[j] names the j-th kind. A
+    // price that does not fit a pack is 0 (not for sale).
+    static std::vector<ShopOffer> oreOffers(const std::vector<int32_t>& basePrices,
+                                            std::span<const std::string> names);
 
     // The page indicator's and the arrows' rules.
     static int lastPage(int total) { return total < 1 ? 1 : (total - 1) / kPerPage + 1; }

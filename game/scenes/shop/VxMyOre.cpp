@@ -67,7 +67,7 @@ void VxMyOre::resetFields() {
 }
 
 void VxMyOre::initBG() {
-    addBackground("mg016.png", false);
+    addBackground("mg014.png", false);
     VxFunc::addToSharedTextureCacheVX56("ore.vxp", "ore.png");
 }
 
@@ -133,7 +133,7 @@ void VxMyOre::createTtfMsg() {
     }
     status_ = label("", {0.5f, 0.5f}, VxFunc::bottomCenterDesion() + engine::Vec2(0, 56), kTitleColour);
 
-    explanation_ = makeLabel("", kExplanationSize);
+    explanation_ = makeLabel("", kExplanationSize, kFontSizeDelta);
     if (!explanation_) return;
     explanation_->setDimensions({kExplanationWidth, 0});
     explanation_->setColor(kExplanationColour);
@@ -153,12 +153,12 @@ void VxMyOre::createTtfMsg() {
 void VxMyOre::showExplanation(const std::string& text) {
     if (!explanation_ || !view_) return;
     int size = kExplanationSize;
-    explanation_->setFontSize(static_cast<float>(size));
+    explanation_->setFontSize(static_cast<float>(VxFunc::getFontSizeVX(size, kFontSizeDelta)));
     explanation_->setString(text + "\n\n");
     // A text that does not lay out at one size may at a smaller one.
     while (explanation_->getContentSize().height <= 0 && size > 2) {
         size -= 1;
-        explanation_->setFontSize(static_cast<float>(size));
+        explanation_->setFontSize(static_cast<float>(VxFunc::getFontSizeVX(size, kFontSizeDelta)));
     }
     const float height = std::max(explanation_->getContentSize().height, kExplanationHeight);
     view_->setContainerSize({kExplanationWidth, height});

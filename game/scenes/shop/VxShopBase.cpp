@@ -40,10 +40,18 @@ constexpr float kPictureScale = 0.7f;
 
 const engine::Color3B kStatusColour{255, 0, 0};
 const engine::Color3B kBalanceColour{0, 102, 204};
-const engine::Color3B kNameColour{0, 51, 102};
-const engine::Color3B kPriceColour{153, 51, 0};
+const engine::Color3B kNameColour{255, 255, 255};
+const engine::Color3B kPriceColour{255, 204, 102};
 constexpr engine::Color3B kAffordColour{51, 102, 204};
 constexpr engine::Color3B kShortColour{255, 0, 0};
+constexpr int kFirstOreName = 1001;
+
+// The names of the ore kinds on sale, in kind order.
+std::vector<std::string> oreNames() {
+    std::vector<std::string> names;
+    for (int j = 0; j < ShopTrade::kOreKindsOnSale; ++j) names.push_back(VxFunc::getDataEnv(kFirstOreName + j));
+    return names;
+}
 
 }  // namespace
 
@@ -95,7 +103,7 @@ engine::MenuItem* VxShopBase::makeOfferButton(int i) {
     item->setScale(kOfferScale);
     const engine::Vec2 centre = VxFunc::getCenterDesion();
     const float x = centre.x + (static_cast<float>(i % 5) - 2) * kOfferSpacing;
-    const float y = centre.y + (i < 5 ? 62.0f : -30.0f);
+    const float y = centre.y + (i < 5 ? 48.0f : -40.0f);
     item->setPosition(x, y);
     const engine::Size size = item->getContentSize();
     if (engine::Label* hidden = makeLabel("", kOfferTextSize)) {
@@ -141,12 +149,12 @@ void VxShopBase::createMenu() {
     auto callback = engine::menuCallback(this, &VxShopBase::menuCallback);
     if (auto* previous = pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback)) {
         previous->setTag(kPreviousTag);
-        previous->setPosition(bottomRight + engine::Vec2(-100, 24));
+        previous->setPosition(bottomRight + engine::Vec2(-126, 24));
         menu_->addChild(previous);
     }
     if (auto* next = pictureButton("btnnext.png", "btnnextp.png", "btnnextd.png", callback)) {
         next->setTag(kNextTag);
-        next->setPosition(bottomRight + engine::Vec2(-32, 24));
+        next->setPosition(bottomRight + engine::Vec2(-26, 24));
         menu_->addChild(next);
     }
     addChild(menu_, kMenuZOrder);
@@ -174,7 +182,7 @@ void VxShopBase::createTtfMsg() {
     if (pageLine_) {
         pageLine_->setTag(kPageTag);
         pageLine_->setColor(kBalanceColour);
-        pageLine_->setPosition(VxFunc::rightBottomDesion() + engine::Vec2(-66, 24));
+        pageLine_->setPosition(VxFunc::rightBottomDesion() + engine::Vec2(-76, 24));
         addChild(pageLine_, kMenuZOrder);
     }
 }
@@ -315,7 +323,8 @@ void VxShopBase::onListAnswer(engine::HttpClient* /*client*/, engine::HttpRespon
         balance_ = answer.balance;
         balanceKnown_ = true;
         total_ = answer.total;
-        offers_ = std::move(answer.offers);
+        offers_ = shop_.kind == ShopKind::Ore ? ShopTrade::oreOffers(answer.basePrices, oreNames())
+                                              : std::move(answer.offers);
         if (shop_.balanceIsOre) VxFunc::G_setOreNum(0, balance_);
         if (status_) status_->setString(VxFunc::getDataEnv(shop_.hintText));
         showBalance();
