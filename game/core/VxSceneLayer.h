@@ -75,8 +75,9 @@ private:
     std::string backgroundKey_;
 };
 
-template <typename Self>
-class VxScene : public VxSceneLayer {
+// Base is VxSceneLayer, or a layer several scenes share that derives from it.
+template <typename Self, typename Base = VxSceneLayer>
+class VxScene : public Base {
 public:
     static Self* create() { return engine::createAutoreleased<Self>(); }
 
@@ -84,7 +85,10 @@ public:
         engine::Scene* scene = engine::Scene::create();
         Self* layer = create();
         if (!scene || !layer) return nullptr;
-        scene->addChild(layer, 0, kLayerTag);
+        scene->addChild(layer, 0, VxSceneLayer::kLayerTag);
         return scene;
     }
+
+protected:
+    using Base::Base;
 };

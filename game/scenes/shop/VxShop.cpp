@@ -1,7 +1,6 @@
 // The descriptions of the three shops and what each purchase changes.
 #include "game/scenes/shop/VxShop.h"
 
-#include "engine/Scene.h"
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/data/RecordField.h"
@@ -63,27 +62,11 @@ const ShopDescription kOreShop{ShopKind::Ore,
                                true,
                                "ore"};
 
-template <typename Shop>
-engine::Scene* wrap(Shop* layer) {
-    engine::Scene* scene = engine::Scene::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer, 0, VxSceneLayer::kLayerTag);
-    return scene;
-}
-
 }  // namespace
 
 // --- tools ------------------------------------------------------------------------
 
-VxShop::VxShop() : VxShopBase(kToolShop) {}
-
-VxShop* VxShop::create() {
-    return engine::createAutoreleased<VxShop>();
-}
-
-engine::Scene* VxShop::scene() {
-    return wrap(create());
-}
+VxShop::VxShop() : VxScene(kToolShop) {}
 
 void VxShop::rememberChoice(const ShopOffer& offer) const {
     VxFunc::setGString(GString::ShopItemKey, offer.key);
@@ -100,15 +83,7 @@ bool VxShop::applyPurchase(const ShopOffer& /*offer*/, const ShopTrade::BuyAnswe
 
 // --- equipment --------------------------------------------------------------------
 
-VxEquShop::VxEquShop() : VxShopBase(kEquShop) {}
-
-VxEquShop* VxEquShop::create() {
-    return engine::createAutoreleased<VxEquShop>();
-}
-
-engine::Scene* VxEquShop::scene() {
-    return wrap(create());
-}
+VxEquShop::VxEquShop() : VxScene(kEquShop) {}
 
 std::string VxEquShop::abilityText(const ShopOffer& offer) {
     std::string out;
@@ -158,15 +133,7 @@ bool VxEquShop::applyPurchase(const ShopOffer& offer, const ShopTrade::BuyAnswer
 
 // --- ore --------------------------------------------------------------------------
 
-VxOreShop::VxOreShop() : VxShopBase(kOreShop) {}
-
-VxOreShop* VxOreShop::create() {
-    return engine::createAutoreleased<VxOreShop>();
-}
-
-engine::Scene* VxOreShop::scene() {
-    return wrap(create());
-}
+VxOreShop::VxOreShop() : VxScene(kOreShop) {}
 
 std::string VxOreShop::confirmText(const ShopOffer& offer, bool affordable) const {
     return VxFunc::formatEnv(affordable ? shop().affordText : shop().shortText, offer.name, offer.packSize,

@@ -5,15 +5,9 @@
 
 #include "game/scenes/shop/VxShopBase.h"
 
-namespace engine {
-class Scene;
-}  // namespace engine
-
-class VxShop : public VxShopBase {
+class VxShop : public VxScene<VxShop, VxShopBase> {
 public:
     VxShop();
-    static VxShop* create();
-    static engine::Scene* scene();
     const char* getClassName() const override { return "VxShop"; }
 
 protected:
@@ -22,11 +16,9 @@ protected:
     bool applyPurchase(const ShopOffer& offer, const ShopTrade::BuyAnswer& answer) override;
 };
 
-class VxEquShop : public VxShopBase {
+class VxEquShop : public VxScene<VxEquShop, VxShopBase> {
 public:
     VxEquShop();
-    static VxEquShop* create();
-    static engine::Scene* scene();
     const char* getClassName() const override { return "VxEquShop"; }
     // The non-zero values of an offer, each with its ability's format, joined by ",".
     static std::string abilityText(const ShopOffer& offer);
@@ -40,11 +32,9 @@ protected:
     bool applyPurchase(const ShopOffer& offer, const ShopTrade::BuyAnswer& answer) override;
 };
 
-class VxOreShop : public VxShopBase {
+class VxOreShop : public VxScene<VxOreShop, VxShopBase> {
 public:
     VxOreShop();
-    static VxOreShop* create();
-    static engine::Scene* scene();
     const char* getClassName() const override { return "VxOreShop"; }
 
 protected:
