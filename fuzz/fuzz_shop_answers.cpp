@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzAnswer.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/data/RecordField.h"
 #include "game/net/HttpAnswer.h"
@@ -36,13 +37,7 @@ bool reads(const std::string& field, int32_t value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    // The first byte picks the transport outcome, the rest is the body.
-    HttpReply reply;
-    reply.hasResponse = (data[0] & 1) != 0;
-    reply.succeeded = (data[0] & 2) != 0;
-    reply.statusCode = 200;
-    reply.body = std::string_view(reinterpret_cast<const char*>(data + 1), size - 1);
-    const HttpAnswer answer = HttpAnswer::decode(reply, {});
+    const HttpAnswer answer = fuzzAnswer(data, size);
 
     for (ShopKind kind : {ShopKind::Tools, ShopKind::Equipment, ShopKind::Ore}) {
         const ShopTrade::ListAnswer list = ShopTrade::readList(kind, answer);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/net/HttpAnswer.h"
-#include "game/net/VxCodec.h"
 #include "game/scenes/shop/ShopTrade.h"
 #include "game/scenes/shop/VxHelpText.h"
 #include "support/SelectTestSupport.h"
@@ -15,17 +14,7 @@ namespace {
 
 using Outcome = AnswerOutcome;
 
-HttpAnswer answerOf(const std::string& line) {
-    HttpReply reply;
-    if (line.empty()) return HttpAnswer::decode(reply, {});
-    const std::vector<uint8_t> bytes = VxCodec::EncodeForHttp(line);
-    const std::string body(bytes.begin(), bytes.end());
-    reply.hasResponse = true;
-    reply.statusCode = 200;
-    reply.succeeded = true;
-    reply.body = body;
-    return HttpAnswer::decode(reply, {});
-}
+using selecttest::answerOf;
 
 class ShopTrades : public selecttest::PackTest {};
 

@@ -8,7 +8,6 @@
 #include "engine/HttpResponse.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemImage.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "game/core/SceneNumbers.h"
@@ -16,7 +15,6 @@
 #include "game/core/VxRequest.h"
 #include "game/scenes/Navigation.h"
 #include "game/scenes/shop/VxHelpText.h"
-#include "game/ui/PictureButton.h"
 #include "game/ui/VxDialogs.h"
 
 namespace {
@@ -36,11 +34,10 @@ constexpr int kWaitText = 477;
 constexpr int kLabelSize = 16;
 constexpr int kFontSizeDelta = 3;
 constexpr int kExplanationSize = 18;
-constexpr int kCaptionZOrder = 3;
-constexpr float kCaptionMargin = 6;
 constexpr float kRowSpacing = 26;
 constexpr float kPictureScale = 0.7f;
 
+constexpr ButtonPictures kSmallButton{"btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png"};
 const engine::Color3B kTitleColour{255, 0, 0};
 const engine::Color3B kNameColour{0, 102, 204};
 const engine::Color3B kAmountColour{153, 51, 0};
@@ -71,28 +68,17 @@ void VxMyOre::initBG() {
     VxFunc::addToSharedTextureCacheVX56("ore.vxp", "ore.png");
 }
 
-engine::MenuItem* VxMyOre::makeButton(int tag, int text) {
-    engine::MenuItemImage* item = pictureButton("btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png",
-                                                engine::menuCallback(this, &VxMyOre::menuCallback));
-    if (!item) return nullptr;
-    item->setTag(tag);
-    if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(text), kLabelSize, kFontSizeDelta)) {
-        caption->setColor(VxFunc::getMainColor());
-        const engine::Size size = item->getContentSize();
-        caption->setPosition(size.width / 2, size.height / 2);
-        fitToWidth(caption, size.width - kCaptionMargin);
-        item->addChild(caption, kCaptionZOrder);
-    }
-    return item;
-}
-
 void VxMyOre::createMenu() {
-    engine::MenuItem* equShop = makeButton(kEquShopTag, kEquShopText);
-    engine::MenuItem* oreShop = makeButton(kOreShopTag, kOreShopText);
-    engine::MenuItem* back = makeButton(kBackTag, kBackText);
-    menu_ = engine::Menu::create(equShop, oreShop, back);
+    menu_ = engine::Menu::create();
     if (!menu_) return;
     menu_->setPosition(0, 0);
+    auto button = [this](int tag, int text) {
+        return addCaptionedButton(menu_, tag, kSmallButton, text, kLabelSize,
+                                  engine::menuCallback(this, &VxMyOre::menuCallback));
+    };
+    engine::MenuItem* equShop = button(kEquShopTag, kEquShopText);
+    engine::MenuItem* oreShop = button(kOreShopTag, kOreShopText);
+    engine::MenuItem* back = button(kBackTag, kBackText);
     const engine::Vec2 bottomLeft = VxFunc::leftBottomDesion();
     const engine::Vec2 bottomRight = VxFunc::rightBottomDesion();
     if (back) back->setPosition(bottomLeft + engine::Vec2(40, 24));

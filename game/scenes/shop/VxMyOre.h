@@ -53,7 +53,6 @@ protected:
     void createTtfMsg() override;
 
 private:
-    engine::MenuItem* makeButton(int tag, int text);
     void menuCallback(engine::Ref* sender);
     void requestExplanation();
     void onExplanationAnswer(engine::HttpClient* client, engine::HttpResponse* response);

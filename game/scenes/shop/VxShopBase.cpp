@@ -45,6 +45,7 @@ const engine::Color3B kPriceColour{255, 204, 102};
 constexpr engine::Color3B kAffordColour{51, 102, 204};
 constexpr engine::Color3B kShortColour{255, 0, 0};
 constexpr int kFirstOreName = 1001;
+constexpr ButtonPictures kSmallButton{"btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png"};
 
 // The names of the ore kinds on sale, in kind order.
 std::vector<std::string> oreNames() {
@@ -81,18 +82,8 @@ void VxShopBase::initBG() {
 }
 
 engine::MenuItem* VxShopBase::makeCaptioned(int tag, int text) {
-    engine::MenuItemImage* item = pictureButton("btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png",
-                                                engine::menuCallback(this, &VxShopBase::menuCallback));
-    if (!item) return nullptr;
-    item->setTag(tag);
-    if (engine::Label* caption = makeLabel(VxFunc::getDataEnv(text), kLabelSize, kFontSizeDelta)) {
-        caption->setColor(VxFunc::getMainColor());
-        const engine::Size size = item->getContentSize();
-        caption->setPosition(size.width / 2, size.height / 2);
-        fitToWidth(caption, size.width - kCaptionMargin);
-        item->addChild(caption, kCaptionZOrder, kCaptionTag);
-    }
-    return item;
+    return addCaptionedButton(menu_, tag, kSmallButton, text, kLabelSize,
+                              engine::menuCallback(this, &VxShopBase::menuCallback));
 }
 
 engine::MenuItem* VxShopBase::makeOfferButton(int i) {
@@ -135,16 +126,11 @@ void VxShopBase::createMenu() {
     }
     const engine::Vec2 bottomLeft = VxFunc::leftBottomDesion();
     const engine::Vec2 bottomRight = VxFunc::rightBottomDesion();
-    if (engine::MenuItem* back = makeCaptioned(kBackTag, kBackText)) {
-        back->setPosition(bottomLeft + engine::Vec2(40, 24));
-        menu_->addChild(back);
-    }
+    if (engine::MenuItem* back = makeCaptioned(kBackTag, kBackText)) back->setPosition(bottomLeft + engine::Vec2(40, 24));
     const engine::Vec2 bottomCentre = VxFunc::bottomCenterDesion();
     for (int k = 0; k < 3; ++k) {
-        if (engine::MenuItem* help = makeCaptioned(kHelpTags[k], shop_.helpLabels[static_cast<size_t>(k)])) {
+        if (engine::MenuItem* help = makeCaptioned(kHelpTags[k], shop_.helpLabels[static_cast<size_t>(k)]))
             help->setPosition(bottomCentre + engine::Vec2(static_cast<float>(k - 1) * 60, 24));
-            menu_->addChild(help);
-        }
     }
     auto callback = engine::menuCallback(this, &VxShopBase::menuCallback);
     if (auto* previous = pictureButton("btnpre.png", "btnprep.png", "btnpred.png", callback)) {

@@ -58,7 +58,6 @@ public:
     static constexpr int kPriceTag = 9902;
     static constexpr int kCountTag = 9903;
     static constexpr int kPictureTag = 9909;
-    static constexpr int kCaptionTag = 1;  // the caption of a help or back button
     static constexpr int kBuyTag = 1;      // the confirmation's buy button
     static constexpr int kOreSceneButton = 0;
 
