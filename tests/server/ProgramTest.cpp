@@ -7,25 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HttpClient.h"
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
-#include "game/net/HttpAnswer.h"
-#include "game/net/VxCodec.h"
 #include "server/core/RequestReader.h"
 
 namespace servertest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> postTo(unsigned short port, const std::string& path, const MessageLine& line) {
-    TestConnection c("127.0.0.1", port);
-    const auto bytes = VxCodec::EncodeForHttp(line.str());
-    const auto answer = c.request("POST", path, std::string(bytes.begin(), bytes.end()));
-    HttpReply reply{true, answer.status, answer.status == 200, answer.body, {}, {}};
-    return HttpAnswer::decode(reply, nullptr).fields;
-}
 
 class Program : public ::testing::Test {
 protected:

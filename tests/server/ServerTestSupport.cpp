@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "HttpClient.h"
 #include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
 #include "ThrowawayPostgres.h"
@@ -142,6 +143,14 @@ MessageLine reportLine(const std::string& name, const std::string& key, const Du
     line.add(r.opponent).add(r.result).add(600LL).add(90LL).add(3).add(key).add(r.recruits);
     line.add(r.turns).add(r.heads).add(r.exp).add(412).add(233);
     return line;
+}
+
+std::vector<std::string> postTo(unsigned short port, const std::string& path, const MessageLine& line) {
+    TestConnection c("127.0.0.1", port);
+    const auto bytes = VxCodec::EncodeForHttp(line.str());
+    const auto answer = c.request("POST", path, std::string(bytes.begin(), bytes.end()));
+    HttpReply reply{true, answer.status, answer.status == 200, answer.body, {}, {}};
+    return HttpAnswer::decode(reply, nullptr).fields;
 }
 
 std::string tempFolder(const std::string& what) {

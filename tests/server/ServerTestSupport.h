@@ -68,6 +68,10 @@ MessageLine reportLine(const std::string& name, const std::string& key, const Du
 
 std::string tempFolder(const std::string& what);
 
+// The answer fields of a line posted over HTTP to a running server on this
+// port, as the client splits them.
+std::vector<std::string> postTo(unsigned short port, const std::string& path, const MessageLine& line);
+
 // A throwaway CA (dir/ca.pem) and a certificate for 127.0.0.1 signed by it
 // (dir/server.pem, dir/server.key), made with the openssl tool.
 bool makeCertificates(const std::string& dir);
