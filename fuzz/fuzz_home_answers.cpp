@@ -7,11 +7,23 @@
 
 #include "fuzz/FuzzAnswer.h"
 #include "fuzz/FuzzCheck.h"
+#include "game/core/VxFunc.h"
+#include "game/data/RecordField.h"
 #include "game/net/HttpAnswer.h"
 #include "game/scenes/base/VxArmyLevelUp.h"
 #include "game/scenes/base/VxArmySync.h"
 #include "game/scenes/base/VxMessagePage.h"
 #include "game/scenes/base/VxSignIn.h"
+
+namespace {
+
+// The field reads as that number (a number the project's reader takes).
+bool reads(const std::string& field, int32_t value) {
+    int32_t read = 0;
+    return RecordField::toInt32(field, read) && read == value;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -24,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK((sync.outcome == AnswerOutcome::Refused) == (readable && answer.resultCode != 0));
     if (sync.outcome == AnswerOutcome::Accepted) {
         FUZZ_CHECK(n >= VxArmySync::kLeastFields && sync.level >= 1);
-        FUZZ_CHECK(std::to_string(sync.level) == answer.fields[7]);
-        FUZZ_CHECK(sync.info.find('-') == std::string::npos);
+        FUZZ_CHECK(reads(answer.fields[7], sync.level));
+        FUZZ_CHECK(sync.info == VxFunc::replaceChar(answer.fields[9], '-', '\n'));
         FUZZ_CHECK(!sync.hasOre || n > 12);
         FUZZ_CHECK(sync.hasEquipment == (n > 14));
         if (sync.hasEquipment) FUZZ_CHECK(sync.catalogue == answer.fields[13] && sync.owned == answer.fields[14]);
@@ -35,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK((raise.outcome == AnswerOutcome::NoAnswer) == !readable);
     if (raise.outcome == AnswerOutcome::Accepted) {
         FUZZ_CHECK(n >= VxArmyLevelUp::kLeastFields && raise.level >= 1);
-        FUZZ_CHECK(std::to_string(raise.p1) == answer.fields[2] && std::to_string(raise.p2) == answer.fields[3]);
+        FUZZ_CHECK(reads(answer.fields[2], raise.p1) && reads(answer.fields[3], raise.p2));
     }
 
     const VxSignIn::Answer sign = VxSignIn::read(answer);

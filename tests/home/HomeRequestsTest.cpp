@@ -224,7 +224,7 @@ TEST_F(HomeRequests, SignInAnswers) {
         SCOPED_TRACE(c.line);
         const VxSignIn::Answer answer = VxSignIn::read(answerOf(c.line));
         EXPECT_EQ(answer.outcome, c.outcome);
-        EXPECT_EQ(answer.message, c.message);
+        EXPECT_EQ(c.outcome == Outcome::Accepted ? VxSignIn::signedMessage(answer) : answer.message, c.message);
         EXPECT_EQ(answer.hasCalendar, c.calendar);
         EXPECT_EQ(answer.hasColour, c.colour);
     }
@@ -255,8 +255,8 @@ TEST_F(HomeRequests, MessagePagesAndTheirButtons) {
         int total;
     };
     const Case cases[] = {
-        {"", false, env(508), "", 0},
-        {"0", false, env(508), "", 0},
+        {"", false, "", "", 0},
+        {"0", false, "", "", 0},
         {"2^Not for you.", true, "Not for you.", "", 0},
         {"0^ok^Heading. A sentence. Another.^11", true, "Heading", " A sentence. Another.", 11},
         {"0^ok^No full stop^3", true, "No full stop", "No full stop", 3},

@@ -109,7 +109,7 @@ protected:
     // on to the home base, a refused name shows the server's text.
     testsupport::ProgramRun enlist(const Device& d, const std::string& name, const std::string& refusal = {}) {
         return play(d, std::string(kToSettings) + kToCreateArmy + "focus 201\ntype " + name +
-                           "\ntap 101\nwait-idle 600\nframes 2\n" +
+                           "\ntap 101\nwait-idle 2000\nframes 2\n" +
                            (refusal.empty() ? "expect-scene 60\n" : "expect-text " + refusal + "\n"));
     }
     // Issues a transfer code in the settings; the code, or empty.

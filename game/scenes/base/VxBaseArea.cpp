@@ -531,7 +531,7 @@ void VxBaseArea::onHttpRequestCompletedSignIn(engine::HttpClient* /*client*/, en
             return;
     }
     if (!answer.opensCalendar()) {
-        showMessage(answer.message, look(0, true), [this](int) { backToMenu(); });
+        showMessage(VxSignIn::signedMessage(answer), look(0, true), [this](int) { backToMenu(); });
         return;
     }
     VxSign* popup = VxSign::create();

@@ -22,6 +22,7 @@ namespace {
 constexpr int kFirstTitle = 644;
 constexpr int kFirstContent = 645;
 constexpr int kWaitText = 477;
+constexpr int kUnreadableText = 508;
 constexpr int kBackText = 474;
 constexpr int kWebPageText = 703;
 constexpr int kTitleZOrder = 5;
@@ -216,7 +217,7 @@ void VxInfoScene::onHttpRequestCompletedMsg(engine::HttpClient* /*client*/, engi
     const VxMessagePage::Answer answer = VxMessagePage::read(VxRequest::decodeAnswer(response));
     total_ = answer.total;
     if (title_) {
-        title_->setString(answer.title);
+        title_->setString(answer.answered ? answer.title : VxFunc::getDataEnv(kUnreadableText));
         fitToWidth(title_, kTitleWidth);
     }
     ScrollText::show(content_, answer.content,

@@ -1,7 +1,6 @@
 // The message page request, its answer and the paging rule.
 #include "game/scenes/base/VxMessagePage.h"
 
-#include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/data/RecordField.h"
 
@@ -13,10 +12,7 @@ MessageLine VxMessagePage::requestLine(int category, int page) {
 
 VxMessagePage::Answer VxMessagePage::read(const HttpAnswer& answer) {
     Answer out;
-    if (!answer.ok || answer.fields.size() <= 1) {
-        out.title = VxFunc::getDataEnv(kUnreadableText);
-        return out;
-    }
+    if (!answer.ok || answer.fields.size() <= 1) return out;
     out.answered = true;
     if (answer.resultCode != 0) {
         out.title = answer.field(1);

@@ -13,7 +13,6 @@ public:
     static constexpr const char* kTag = "vx_ko_getmsg";
     static constexpr int kPathText = 509;
     static constexpr int kPerPage = 5;
-    static constexpr int kUnreadableText = 508;
 
     struct Answer {
         bool answered = false;  // false: nothing readable came back
@@ -24,7 +23,7 @@ public:
 
     // Head 1–5, version, category, 0, tail 1–3, page.
     static MessageLine requestLine(int category, int page);
-    // No answer or one field: title text 508. A refusal: its text as the
+    // No answer or one field: not answered. A refusal: its text as the
     // title. Otherwise the page's text up to its first full stop is the
     // title and the rest the content (a text without one is both).
     static Answer read(const HttpAnswer& answer);

@@ -16,11 +16,6 @@ constexpr size_t kCalendarAbove = 17;
 // With exactly this many fields the last one is not the colour.
 constexpr size_t kWithoutColour = 18;
 
-void appendLine(std::string& message, const std::string& text) {
-    message += '\n';
-    message += text;
-}
-
 }  // namespace
 
 MessageLine VxSignIn::requestLine() {
@@ -35,18 +30,17 @@ VxSignIn::Answer VxSignIn::read(const HttpAnswer& answer) {
     for (size_t k = 0; k < read.points.size(); ++k) {
         if (!RecordField::toInt32(answer.field(2 + k), read.points[k])) return out;
     }
-    int32_t days = 0, present = 0;
-    if (!RecordField::toInt32(answer.field(6), days) || !RecordField::toInt32(answer.field(7), present)) return out;
-    read.message = VxFunc::formatEnv(kSignedText, days, present);
+    if (!RecordField::toInt32(answer.field(6), read.monthDays) || !RecordField::toInt32(answer.field(7), read.present))
+        return out;
     if (n > kMorePointsAbove) {
         if (!RecordField::toInt32(answer.field(10), read.p5) || !RecordField::toInt32(answer.field(11), read.p6))
             return out;
         read.hasMorePoints = true;
-        appendLine(read.message, answer.field(12));
+        read.lines.push_back(answer.field(12));
     }
     if (n > kMoreTextsAbove) {
         for (size_t k : {size_t{13}, size_t{14}}) {
-            if (!answer.field(k).empty()) appendLine(read.message, answer.field(k));
+            if (!answer.field(k).empty()) read.lines.push_back(answer.field(k));
         }
     }
     if (n > kCalendarAbove) {
@@ -62,6 +56,12 @@ VxSignIn::Answer VxSignIn::read(const HttpAnswer& answer) {
     return read;
 }
 
+std::string VxSignIn::signedMessage(const Answer& answer) {
+    std::string message = VxFunc::formatEnv(kSignedText, answer.monthDays, answer.present);
+    for (const std::string& line : answer.lines) message += "\n" + line;
+    return message;
+}
+
 void VxSignIn::apply(const Answer& answer) {
     if (answer.outcome != AnswerOutcome::Accepted) return;
     for (size_t k = 0; k < answer.points.size(); ++k)
@@ -73,7 +73,7 @@ void VxSignIn::apply(const Answer& answer) {
     if (answer.hasCalendar) {
         VxFunc::setGString(GString::SignInPresents, answer.presents);
         VxFunc::setGInt(GInt::SignInDays, answer.days);
-        VxFunc::setGString(GString::SignInMessage, answer.message);
+        VxFunc::setGString(GString::SignInMessage, signedMessage(answer));
         if (answer.hasColour) VxFunc::setGInt(GInt::SignInColour, answer.colour);
     }
     koVxEvn.saveEnvData();

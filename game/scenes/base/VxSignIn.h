@@ -1,12 +1,13 @@
-// The daily sign-in: the request line and its answer read into plain values,
-// the message composed from its texts; the home base stores them and opens
-// the calendar popup when the answer counts signed days.
+// The daily sign-in: the request line and its answer read into plain values;
+// the home base stores them and opens the calendar popup when the answer
+// counts signed days.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/net/HttpAnswer.h"
 #include "game/net/MessageLine.h"
@@ -20,9 +21,12 @@ public:
 
     struct Answer {
         AnswerOutcome outcome = AnswerOutcome::NoAnswer;
-        std::string message;  // field 1 on a refusal; the composed message when accepted
+        std::string message;  // field 1: shown on a refusal
         std::array<int32_t, 4> points{};  // "ARMY_P1" … "ARMY_P4"
-        bool hasMorePoints = false;       // "ARMY_P5" and "ARMY_P6"
+        int32_t monthDays = 0;            // fields 6 and 7, for the message
+        int32_t present = 0;
+        std::vector<std::string> lines;  // further lines of the message
+        bool hasMorePoints = false;      // "ARMY_P5" and "ARMY_P6"
         int32_t p5 = 0;
         int32_t p6 = 0;
         bool hasCalendar = false;
@@ -39,6 +43,9 @@ public:
     // Accepted with fields 2–7 whole numbers and, where the answer is long
     // enough to carry them, whole points 5 and 6, days and colour.
     static Answer read(const HttpAnswer& answer);
+    // The message of an accepted sign-in: text 463 with fields 6 and 7, then
+    // each further line.
+    static std::string signedMessage(const Answer& answer);
     // Points, calendar, days, message and colour stored and saved.
     static void apply(const Answer& answer);
 };
