@@ -38,7 +38,7 @@ enum class GInt : int {
     EnemyGrade = 27,     // army grade of the enemy side in an online battle
     AttackBonus = 28,    // attack bonus percent of a team war
     DefenceBonus = 29,   // enemy defence bonus percent of a team war
-    EnemyListKind = 30,  // kind of the last enemy list fetched
+    EnemyListTotal = 30,  // total of the lobby's ladder list kept for the run
     FacesLoaded = 31,    // 1 once the face sprite sheet is in the cache
     TouchX = 32,         // last touch on a battle dialog, whole design units
     TouchY = 33,
@@ -74,7 +74,7 @@ enum class GString : int {
     ToolKey = 16,          // the chosen tool
     ShopItemKey = 17,      // the chosen shop item
     ProvinceList = 18,     // province states, 13 integers joined by "_"
-    EnemyList = 19,        // the last enemy list answer
+    EnemyList = 19,        // the lobby's ladder list, kept for the run
     DeviceInfo = 20,       // device description from the host
     SerialNo = 21,         // device serial number from the host
     SignInPresents = 24,   // present names of the sign-in calendar, joined by "#"

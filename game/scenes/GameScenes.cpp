@@ -6,6 +6,7 @@
 #include "game/scenes/Navigation.h"
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/base/VxInfoScene.h"
+#include "game/scenes/lobby/VxLobbi.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/shop/VxMyOre.h"
@@ -28,4 +29,6 @@ void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::EquShop, [] { return VxEquShop::scene(); });
     Navigation::registerScene(SceneId::OreShop, [] { return VxOreShop::scene(); });
     Navigation::registerScene(SceneId::MyOre, [] { return VxMyOre::scene(); });
+    Navigation::registerScene(SceneId::Lobby, [] { return VxLobbi::scene(); });
+    Navigation::registerScene(SceneId::LobbyZhou, [] { return VxLobbyZhou::scene(); });
 }

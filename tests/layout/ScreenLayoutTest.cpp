@@ -17,6 +17,7 @@
 #include "engine/MemoryHttpTransport.h"
 #include "engine/Sprite.h"
 #include "engine/TileMap.h"
+#include "engine/MemoryHttpTransport.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "game/battle/duel/VxTeamBattle.h"
@@ -26,6 +27,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/base/VxBaseArea.h"
+#include "game/scenes/lobby/VxLobbi.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/shop/ShopTrade.h"
 #include "game/scenes/shop/VxHelpText.h"
@@ -426,6 +428,52 @@ TEST_P(ScreenLayout, TheShopsWithAFullPageAndTheirConfirmationAndTheOwnedOre) {
     EXPECT_TRUE(layoutIsClean(screen("the owned ore")));
 }
 
+// A full page of the widest names the box takes, every state and both lines.
+std::string fullLobbyPage(bool leagues) {
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+        if (i) list += '#';
+        const std::string n = std::to_string(i);
+        list += "key00" + n + "_WWWW" + n + "_" + std::to_string(100 + i) + "_1_2_3_4_5_9999_9999_" +
+                std::to_string(i % 2) + "_" + std::to_string(i % 4) + "_" + (leagues ? "LG" + n : n) +
+                "_t_Mountain Pass " + n + "_1_2_" + std::to_string(-123456789 * (i % 3)) + "_" + std::to_string(99999 * i);
+    }
+    return list;
+}
+
+std::string lobbyAnswer(const std::string& list) {
+    return selecttest::answerBody("0^ok^23^" + list + "^The strongest armies of the week^x");
+}
+
+TEST_P(ScreenLayout, TheLobbiesWithAFullPage) {
+    makeArmy(3);
+    http->answerTag("vx_ko_enemylist", lobbyAnswer(fullLobbyPage(false)));
+    engine::Director::getInstance()->runWithScene(VxLobbi::scene());
+    frames(2);
+    run("expect-scene 80");
+    EXPECT_TRUE(layoutIsClean(screen("the lobby's search")));
+    for (const int kind : {9999, 9990, 9998}) {
+        run("tap " + std::to_string(kind));
+        frames(2);
+        run("expect-text WWWW9");
+        EXPECT_TRUE(layoutIsClean(screen("the lobby with a full page after " + std::to_string(kind))));
+    }
+
+    VxFunc::setGInt(GInt::Province, 13);
+    VxFunc::setGInt(GInt::ProvinceLeagueWar, 2);
+    http->answerTag("vx_ko_enemylistlg", lobbyAnswer(fullLobbyPage(true)));
+    engine::Director::getInstance()->replaceScene(VxLobbyZhou::scene());
+    frames(2);
+    run("expect-scene 160");
+    EXPECT_TRUE(layoutIsClean(screen("the province lobby")));
+    for (const int kind : {9990, 9802}) {
+        run("tap " + std::to_string(kind));
+        frames(2);
+        run(kind == 9802 ? "expect-text Mountain Pass 9" : "expect-text WWWW9");
+        EXPECT_TRUE(layoutIsClean(screen("the province lobby with a full page after " + std::to_string(kind))));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),
                          [](const auto& info) { return layouttest::sizeName(info.param); });
 
@@ -469,6 +517,9 @@ TEST_P(ScreenCover, EveryScreenCoversTheWholeWindow) {
     director->replaceScene(SetScene::scene());
     frames(2);
     EXPECT_TRUE(covered(screen("the settings")));
+    director->replaceScene(VxLobbi::scene());
+    frames(2);
+    EXPECT_TRUE(covered(screen("the lobby")));
     director->replaceScene(SelectBattle::scene());
     frames(2);
     run("tap 6001");

@@ -219,20 +219,20 @@ TEST_F(SelectScreen, BackWaitsForThePropertyLayerAndForRequests) {
     EXPECT_TRUE(s->getMenu()->isEnabled());
 }
 
-// The lobby, the battle centre and the province scene are not part of the
-// game yet: each way out says so, and the screen stays usable. The home base is.
+// The battle centre and the province scene are not part of the game yet:
+// each way out says so, and the screen stays usable. The home base is.
 TEST_F(SelectScreen, AWayOutNotBuiltYetSaysSoAndStays) {
     openSelect(1);
     ASSERT_TRUE(drive("wait-idle 10\ntap 9999\nframes 1\n")) << driverError;
     EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);
-    for (int kind : {5, 6, 31}) {
+    for (int kind : {6, 31}) {
         SCOPED_TRACE(kind);
         SelectScene* s = openSelect(kind);
         ASSERT_TRUE(drive("wait-idle 10\ntap 9999\nexpect-text " + env(1200) + "\n")) << driverError;
         EXPECT_EQ(engine::Director::getInstance()->getNextScene(), nullptr);
         EXPECT_FALSE(s->getMenu()->isEnabled());
         // Back closes the notice as its button does; it never stacks a second one.
-        ASSERT_TRUE(drive(kind == 5 ? "back\n" : "tap 1\n")) << driverError;
+        ASSERT_TRUE(drive(kind == 6 ? "back\n" : "tap 1\n")) << driverError;
         EXPECT_FALSE(host::ScriptDriver::sceneShowsText(env(1200)));
         EXPECT_TRUE(s->getMenu()->isEnabled());
         EXPECT_EQ(nSceneNumNow, SceneNum::kSelectTeam);

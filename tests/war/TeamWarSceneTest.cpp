@@ -300,7 +300,7 @@ TEST_F(TeamWarScene, AProvinceWarRetriesOnceAndBringsOre) {
     EXPECT_EQ(scene->getFinalMessage().rfind(message, 0), 0u) << scene->getFinalMessage();
     const std::string ore = "^" + VxFunc::formatEnv(1102, VxFunc::getDataEnv(1002), 5);
     EXPECT_EQ(scene->getFinalMessage().substr(scene->getFinalMessage().size() - ore.size()), ore);
-    ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
+    ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 160\n")) << driverError;
 }
 
 TEST_F(TeamWarScene, ALostProvinceWarStillBringsTheOreItWasGranted) {
@@ -325,7 +325,7 @@ TEST_F(TeamWarScene, ALostProvinceWarStillBringsTheOreItWasGranted) {
     EXPECT_EQ(scene->getFinalMessage(),
               VxFunc::formatEnv(845, std::string("Wei"), province, std::string("Shu"), 7, 8) + "^" +
                   VxFunc::formatEnv(1102, VxFunc::getDataEnv(1002), 5));
-    ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
+    ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 160\n")) << driverError;
 }
 
 TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
@@ -338,6 +338,8 @@ TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
         http->clearSent();
         http->clearAnswers();
         http->answerTag(kTag, body("3^refused"));
+        // Without its way out, to see the ended war say so and stay.
+        Navigation::registerScene(province ? SceneId::LobbyZhou : SceneId::BaseArea, {});
         VxTeamWar* scene = open();
         ASSERT_NE(scene, nullptr);
         toOrders(scene);
@@ -345,7 +347,6 @@ TEST_F(TeamWarScene, FailedReportsEndWithTheFailureText) {
         EXPECT_EQ(sentLines().size(), province ? 2u : 1u) << "only the province war tries again";
         EXPECT_EQ(scene->getFinalMessage(), VxFunc::getDataEnv(506));
         ASSERT_TRUE(drive("frames 40\ntap 1\nframes 5\nexpect-scene 0\n")) << driverError;
-        // The way out is not built yet: the ended war says so and stays.
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         ASSERT_TRUE(drive("frames 5\nexpect-text " + VxFunc::getDataEnv(1200) + "\ntap 1\nframes 2\n"))
             << driverError;
