@@ -34,9 +34,9 @@ constexpr int kTextMailHint = 485;
 constexpr int kTextProvinceNames = 720;  // + n: the name of province n
 
 const engine::Color3B kStatusColor{255, 0, 0};
-const engine::Color3B kInfoColor{255, 255, 153};
+const engine::Color3B kInfoColor{153, 51, 0};
 const engine::Color3B kCaptionColor{0, 153, 204};
-const engine::Color3B kPageColor{255, 255, 255};
+const engine::Color3B kPageColor{102, 51, 0};
 
 // Layout, in design units from the lower-left corner of the play area.
 constexpr float kStatusY = 304;
