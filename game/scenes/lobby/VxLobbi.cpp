@@ -335,14 +335,13 @@ void LobbyScreen::getHttpEnemyList() {
     const bool search = m_nKind == LobbyRules::kSearchKind;
     const std::string name = search && m_pNameBox ? m_pNameBox->getText() : std::string();
     const std::string mail = search && m_pMailBox ? m_pMailBox->getText() : std::string();
-    m_nSentKind = m_nKind;
-    m_nSentPage = m_nPage;
     setBusy(true);
     showStatus(VxFunc::getDataEnv(kTextWaiting));
     VxRequest::send(m_design.pathText, LobbyRules::listLine(m_design, m_nPage, m_nKind, name, mail, province()),
                     m_design.tag, this, &LobbyScreen::onHttpRequestCompletedEnemyList);
 }
 
+// Nothing changes the kind or the page while a request is out: every button waits for it.
 void LobbyScreen::onHttpRequestCompletedEnemyList(engine::HttpClient*, engine::HttpResponse* response) {
     if (m_bLeaving) return;
     const LobbyRules::ListAnswer answer = LobbyRules::readList(VxRequest::decodeAnswer(response));
@@ -361,11 +360,11 @@ void LobbyScreen::onHttpRequestCompletedEnemyList(engine::HttpClient*, engine::H
             m_nTotal = answer.total;
             m_strList = answer.list;
             // The ladder's first page is kept for the run: its button shows it again.
-            if (m_design.ladderCache && m_nSentKind == LobbyRules::kLadderKind && m_nSentPage == 1) {
+            if (m_design.ladderCache && m_nKind == LobbyRules::kLadderKind && m_nPage == 1) {
                 VxFunc::setGString(GString::EnemyList, answer.list);
                 VxFunc::setGInt(GInt::EnemyListTotal, answer.total);
             }
-            showStatus(VxFunc::getDataEnv(LobbyRules::listedText(m_nSentKind)));
+            showStatus(VxFunc::getDataEnv(LobbyRules::listedText(m_nKind)));
             if (m_pInfo) m_pInfo->setString(answer.info);
             break;
     }

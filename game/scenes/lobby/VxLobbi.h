@@ -107,9 +107,6 @@ private:
     std::string m_strList;
     bool m_bBusy = false;
     bool m_bLeaving = false;
-    // Kind of the request on its way (a kind button may not change it meanwhile).
-    int m_nSentKind = 0;
-    int m_nSentPage = 1;
 
     // Children of this layer; they live as long as it does.
     engine::Menu* m_pMenu = nullptr;
