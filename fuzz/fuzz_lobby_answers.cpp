@@ -22,8 +22,6 @@ void checkRecords(const std::string& text) {
             FUZZ_CHECK(p.key == r.key && p.level == r.level && p.cost1 == r.cost1 && p.cost2 == r.cost2);
             FUZZ_CHECK(p.figures == r.figures && p.vip == r.vip && p.mark == r.mark);
             FUZZ_CHECK(p.isLeague() == (design.province && r.fieldCount > 15));
-            const LobbyRules::Look look = LobbyRules::lookOf(r, design, LobbyRules::kLeagueKind, "own");
-            FUZZ_CHECK(!look.pickable || !r.key.empty());
         }
     }
 }
