@@ -6,7 +6,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ clang pkg-config \
 	libtinyxml2-dev libcurl4-openssl-dev ca-certificates libsqlite3-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libssl-dev \
 	libboost-dev libsodium-dev libpq-dev postgresql \
-	fonts-dejavu-core lame openssl
+	fonts-dejavu-core lame openssl default-jdk-headless
 # Only the benchmarks need these: the load tools and a web server to compare with.
 BENCH_PACKAGES := wrk nginx
 
