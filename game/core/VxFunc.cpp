@@ -250,6 +250,23 @@ int32_t VxFunc::getHostReport() {
     return HostBridge::callStaticIntMethod(kHostClass, "getHostReportVX", kSigVoidInt);
 }
 
+const std::vector<VxFunc::HostMethod>& VxFunc::hostMethods() {
+    static const std::vector<HostMethod> methods = {
+        {"setIntegerForKeyVX", kSigSetInt},     {"getIntegerForKeyVX", kSigGetInt},
+        {"setStringForKeyVX", kSigSetString},   {"getStringForKeyVX", kSigGetString},
+        {"setBoolForKeyVX", kSigSetBool},       {"getBoolForKeyVX", kSigGetBool},
+        {"setDoubleForKeyVX", kSigSetDouble},   {"getDoubleForKeyVX", kSigGetDouble},
+        {"clearAllKeyVX", kSigVoidInt},         {"beginTransactionVX", kSigVoidInt},
+        {"commitTransactionVX", kSigVoidInt},   {"rollbackTransactionVX", kSigVoidInt},
+        {"getStoreStateVX", kSigVoidInt},       {"getStoreAsidePathVX", kSigVoidString},
+        {"setStoreAsideVX", kSigVoidInt},       {"getChaNo", kSigVoidInt},
+        {"getPhoneInfo", kSigVoidString},       {"getSerialNo", kSigVoidString},
+        {"openUrlVX", kSigStringVoid},          {"shareToSNS", kSigStringVoid},
+        {"getHostReportVX", kSigVoidInt},
+    };
+    return methods;
+}
+
 std::string VxFunc::hostReportText(int32_t report, std::string_view url) {
     switch (report) {
         case kHostReportCopied: return getDataEnv(kCopiedText);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Image.h"
@@ -113,6 +114,13 @@ public:
         kHostReportNotOpened = 4,
     };
     static int32_t getHostReport();
+    // Every host method the calls above reach, by name and signature: what a
+    // host must provide (or answer for with the neutral value).
+    struct HostMethod {
+        const char* name;
+        const char* signature;
+    };
+    static const std::vector<HostMethod>& hostMethods();
     // The text that tells the player about a report (url for the page that
     // did not open); empty for none or a report this game does not know.
     static std::string hostReportText(int32_t report, std::string_view url);

@@ -9,6 +9,7 @@
 
 #include "engine/HostBridge.h"
 #include "engine/Log.h"
+#include "game/core/VxFunc.h"
 #include "host/jni/Utf16.h"
 
 namespace host::jni {
@@ -146,37 +147,10 @@ std::string javaToUtf8(JNIEnv* env, jstring text) {
     return utf16ToUtf8(units);
 }
 
-const std::vector<JniHost::Method>& JniHost::methods() {
-    static const std::vector<Method> table = {
-        {"setIntegerForKeyVX", "(Ljava/lang/String;I)I"},
-        {"getIntegerForKeyVX", "(Ljava/lang/String;I)I"},
-        {"setStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)I"},
-        {"getStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"},
-        {"setBoolForKeyVX", "(Ljava/lang/String;Z)I"},
-        {"getBoolForKeyVX", "(Ljava/lang/String;Z)Z"},
-        {"setDoubleForKeyVX", "(Ljava/lang/String;D)I"},
-        {"getDoubleForKeyVX", "(Ljava/lang/String;D)D"},
-        {"clearAllKeyVX", "()I"},
-        {"beginTransactionVX", "()I"},
-        {"commitTransactionVX", "()I"},
-        {"rollbackTransactionVX", "()I"},
-        {"getStoreStateVX", "()I"},
-        {"getStoreAsidePathVX", "()Ljava/lang/String;"},
-        {"setStoreAsideVX", "()I"},
-        {"getChaNo", "()I"},
-        {"getPhoneInfo", "()Ljava/lang/String;"},
-        {"getSerialNo", "()Ljava/lang/String;"},
-        {"openUrlVX", "(Ljava/lang/String;)V"},
-        {"shareToSNS", "(Ljava/lang/String;)V"},
-        {"getHostReportVX", "()I"},
-    };
-    return table;
-}
-
 JniHost::JniHost(JavaVM* vm, std::string javaClass) : vm_(vm), gameThread_(std::this_thread::get_id()) {
     // Whatever answered these before (another host) must not answer for a
     // class that lacks them.
-    for (const Method& m : methods()) HostBridge::unregisterStaticMethod(kHostClass, m.name, m.signature);
+    for (const Method& m : VxFunc::hostMethods()) HostBridge::unregisterStaticMethod(kHostClass, m.name, m.signature);
     void* env = nullptr;
     jint status = vm_ ? vm_->GetEnv(&env, JNI_VERSION_1_6) : JNI_ERR;
     if (status == JNI_EDETACHED) {
@@ -191,12 +165,12 @@ JniHost::JniHost(JavaVM* vm, std::string javaClass) : vm_(vm), gameThread_(std::
     jclass local = env_->FindClass(javaClass.c_str());
     if (!local) {
         cleared(env_, "to find the class " + javaClass);
-        for (const Method& m : methods()) missing_.push_back(std::string(m.name) + " " + m.signature);
+        for (const Method& m : VxFunc::hostMethods()) missing_.push_back(std::string(m.name) + " " + m.signature);
         return;
     }
     class_ = static_cast<jclass>(env_->NewGlobalRef(local));
     env_->DeleteLocalRef(local);
-    for (const Method& m : methods()) bind(m);
+    for (const Method& m : VxFunc::hostMethods()) bind(m);
 }
 
 void JniHost::bind(const Method& method) {

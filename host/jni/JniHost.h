@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/VxFunc.h"
+
 namespace host::jni {
 
 // Texts to and from Java through UTF-16 (see Utf16.h). utf8ToJava gives a
@@ -21,17 +23,11 @@ std::string javaToUtf8(JNIEnv* env, jstring text);
 class JniHost {
 public:
     // The class the library calls, on the bridge and in Java.
-    static constexpr const char* kHostClass = "com/orvelka/ostrevale/ostrevale";
-
-    struct Method {
-        const char* name;
-        const char* signature;
-    };
-    // Every host method the library calls, with its exact signature.
-    static const std::vector<Method>& methods();
+    static constexpr const char* kHostClass = VxFunc::kHostClass;
+    using Method = VxFunc::HostMethod;
 
     // Attaches the calling thread to the VM unless it already is, finds the
-    // class and looks each method up once. A class or method the VM does not
+    // class and looks each of VxFunc::hostMethods() up once. A class or method the VM does not
     // have is logged and left off the bridge, which then answers the neutral
     // value. javaClass names the Java class to bind (tests bind others).
     explicit JniHost(JavaVM* vm, std::string javaClass = kHostClass);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/HostBridge.h"
+#include "game/core/VxFunc.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/ProcessLauncher.h"
 
@@ -67,23 +68,8 @@ protected:
 };
 
 TEST_F(DesktopHostTest, RegistersEveryHostMethodUnderItsSignatureAndRemovesThemAfter) {
-    const std::pair<const char*, const char*> methods[] = {
-        {"setIntegerForKeyVX", "(Ljava/lang/String;I)I"},
-        {"getIntegerForKeyVX", "(Ljava/lang/String;I)I"},
-        {"setStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)I"},
-        {"getStringForKeyVX", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"},
-        {"setBoolForKeyVX", "(Ljava/lang/String;Z)I"},
-        {"getBoolForKeyVX", "(Ljava/lang/String;Z)Z"},
-        {"setDoubleForKeyVX", "(Ljava/lang/String;D)I"},
-        {"getDoubleForKeyVX", "(Ljava/lang/String;D)D"},
-        {"clearAllKeyVX", "()I"},
-        {"getChaNo", "()I"},
-        {"getPhoneInfo", "()Ljava/lang/String;"},
-        {"getSerialNo", "()Ljava/lang/String;"},
-        {"openUrlVX", "(Ljava/lang/String;)V"},
-        {"shareToSNS", "(Ljava/lang/String;)V"},
-        {"getHostReportVX", "()I"},
-    };
+    // Every method the library calls.
+    const auto& methods = VxFunc::hostMethods();
     {
         DesktopHost host(options(dir));
         host.registerMethods();

@@ -192,7 +192,7 @@ TEST_F(JniHostTest, AClassWithoutTheMethodsAnswersTheNeutralValues) {
     host = std::make_unique<JniHost>(vm(), "com/orvelka/ostrevale/Sparse");
     ASSERT_TRUE(host->classFound());
     // getChaNo exists there with another signature: not the game's method.
-    EXPECT_EQ(host->missing().size(), JniHost::methods().size() - 1);
+    EXPECT_EQ(host->missing().size(), VxFunc::hostMethods().size() - 1);
     EXPECT_EQ(VxFunc::getChaNoFromMeta(), 0);
     EXPECT_EQ(VxFunc::getIntegerForKey("n"), 0);
     EXPECT_EQ(VxFunc::setStringForKey("s", "x"), 0);
@@ -201,7 +201,7 @@ TEST_F(JniHostTest, AClassWithoutTheMethodsAnswersTheNeutralValues) {
     host.reset();
     host = std::make_unique<JniHost>(vm(), "com/orvelka/ostrevale/Nowhere");
     EXPECT_FALSE(host->classFound());
-    EXPECT_EQ(host->missing().size(), JniHost::methods().size());
+    EXPECT_EQ(host->missing().size(), VxFunc::hostMethods().size());
     EXPECT_EQ(VxFunc::getSerialNoFromMeta(), "");
     EXPECT_EQ(VxFunc::getPhoneInfoFromMeta(), "");
 }
