@@ -16,7 +16,8 @@
 namespace host::jni {
 
 // Texts to and from Java through UTF-16 (see Utf16.h). utf8ToJava gives a
-// local reference, or null with an exception pending when the VM refuses.
+// local reference, or null for a text too long for Java or when the VM
+// refuses (then with its exception pending).
 jstring utf8ToJava(JNIEnv* env, std::string_view utf8);
 std::string javaToUtf8(JNIEnv* env, jstring text);
 
@@ -27,9 +28,10 @@ public:
     using Method = VxFunc::HostMethod;
 
     // Attaches the calling thread to the VM unless it already is, finds the
-    // class and looks each of VxFunc::hostMethods() up once. A class or method the VM does not
-    // have is logged and left off the bridge, which then answers the neutral
-    // value. javaClass names the Java class to bind (tests bind others).
+    // class and looks each of VxFunc::hostMethods() up once. A class or
+    // method the VM does not have is logged and left off the bridge, which
+    // then answers the neutral value. javaClass names the Java class to bind
+    // (tests bind others).
     explicit JniHost(JavaVM* vm, std::string javaClass = kHostClass);
     // Unregisters its methods, then detaches if the constructor attached.
     // Call it on the game thread.
@@ -42,7 +44,6 @@ public:
     const std::vector<std::string>& missing() const { return missing_; }
 
 private:
-    struct Bound;
     void bind(const Method& method);
 
     JavaVM* vm_;
