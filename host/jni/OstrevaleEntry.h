@@ -17,8 +17,9 @@ int ostrevale_launch(const char* data_dir, const char* writable_dir, int width, 
 void ostrevale_background(void);
 void ostrevale_foreground(void);
 
-/* Runs one frame of the given length in seconds. 1 while the game goes on,
-   0 once it has ended (the host then closes) or before a launch. */
+/* Runs one frame of the given length in seconds (the game's frame interval
+   when it is not positive). 1 while the game goes on, 0 once it has ended
+   (the host then closes) or before a launch. */
 int ostrevale_frame(double seconds);
 
 /* Touches in window pixels, origin at the top left, y down. */
