@@ -39,6 +39,8 @@ enum class ResultCode : int {
     RoleAtWork = 25,      // the role stands in a stored list
     LevelTop = 26,        // the piece is at the top of the level table
     ShortForLevel = 27,   // too little experience or ore for the next level
+    // Provinces: the province list path shows this one in a dialog and keeps the screen usable.
+    ListBusy = 8013,  // the attack list of a war still under way
 };
 
 struct Refusal {

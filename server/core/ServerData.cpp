@@ -61,6 +61,9 @@ const std::vector<std::string_view>& ServerData::requiredTextNames() {
         "short_of_jade", "short_of_silver", "not_on_sale", "tool_not_owned", "piece_not_owned", "role_not_found",
         "tool_not_usable", "piece_not_wearable", "role_at_work", "piece_level_top", "short_for_level", "tool_used",
         "piece_levelled", "piece_not_worn",
+        // Provinces and the province war.
+        "province_closed", "bad_tactic", "tactic_saved", "under_truce", "war_running", "war_won", "war_lost",
+        "war_note", "province_line",
     };
     return names;
 }
@@ -149,6 +152,25 @@ ServerData ServerData::load(const std::string& dir) {
     data.duel_ = DuelTables::load(dir);
 
     data.equipmentLevels_ = EquipmentLevels::load(dir + "/server/equipment-levels.csv");
+
+    // n,state,name,news: the news is the rest of the line.
+    const std::string provincePath = dir + "/server/provinces.csv";
+    for (const Row& row : readPairs(provincePath)) {
+        const std::string where = provincePath + ":" + std::to_string(row.line) + ": ";
+        const size_t first = row.value.find(','), second = row.value.find(',', first == std::string::npos ? 0 : first + 1);
+        if (second == std::string::npos) throw DataError(where + "n,state,name,news expected");
+        ProvinceRow p;
+        p.n = static_cast<int>(toNumber(row, provincePath, row.key));
+        p.state = static_cast<int>(toNumber(row, provincePath, row.value.substr(0, first)));
+        p.name = row.value.substr(first + 1, second - first - 1);
+        p.news = row.value.substr(second + 1);
+        if (p.n != static_cast<int>(data.provinces_.size()) + 1) throw DataError(where + "provinces must run 1-13 in order");
+        if (p.state < 0 || p.state > 9) throw DataError(where + "a state is one digit");
+        if (p.name.empty() || AnswerLine::clean(p.name, "_#") != p.name || AnswerLine::clean(p.news) != p.news)
+            throw DataError(where + "a name needs no \"_\", \"#\" or \"^\", the news no \"^\"");
+        data.provinces_.push_back(std::move(p));
+    }
+    if (data.provinces_.size() != 13) throw DataError(provincePath + ": 13 provinces expected");
     return data;
 }
 

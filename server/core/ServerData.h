@@ -44,6 +44,15 @@ struct SignInPresent {
     std::string text;                 // an extra line of the message, may be empty
 };
 
+// One province of the designer's table (server/provinces.csv): its number
+// 1-13, its state (0 closed, 2 league war, other open), name and news.
+struct ProvinceRow {
+    int n = 0;
+    int state = 1;
+    std::string name;
+    std::string news;
+};
+
 class ServerData {
 public:
     // Throws DataError naming the file and row of the first fault.
@@ -66,6 +75,8 @@ public:
     const std::vector<SignInPresent>& signInCalendar() const { return signIn_; }
     const DuelTables& duel() const { return duel_; }
     const EquipmentLevels& equipmentLevels() const { return equipmentLevels_; }
+    // Provinces 1-13 in order.
+    const std::vector<ProvinceRow>& provinces() const { return provinces_; }
 
     // The names every handler may ask for; load() refuses a folder without them.
     static const std::vector<std::string_view>& requiredTextNames();
@@ -79,6 +90,7 @@ private:
     std::vector<SignInPresent> signIn_;
     DuelTables duel_;
     EquipmentLevels equipmentLevels_;
+    std::vector<ProvinceRow> provinces_;
 };
 
 }  // namespace server

@@ -15,9 +15,6 @@ namespace {
 constexpr int kDuel = 1;
 constexpr int kFriendLimit = 50;
 constexpr int kRosterLimit = 99, kVipRosterLimit = 198;
-// A start within this many seconds of an open session is a second device or
-// a double tap; an older open session was left without a report.
-constexpr int64_t kSessionFreshSeconds = 120;
 constexpr std::string_view kKeyAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 struct Opponent {
@@ -73,17 +70,6 @@ std::string joinNumbers(const std::vector<int>& values, char sep) {
     return out;
 }
 
-// Adds deltas to P1, P2 and P5 within the caps; returns what was added.
-std::array<int64_t, 3> grant(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5) {
-    std::array<int64_t, 9> deltas{};
-    deltas[0] = p1;
-    deltas[1] = p2;
-    deltas[4] = p5;
-    const std::array<int64_t, 9> points = addPoints(army.points, deltas);
-    tx.setPoints(army.id, points);
-    return {points[0] - army.points[0], points[1] - army.points[1], points[4] - army.points[4]};
-}
-
 std::string friendStatus(Call& call, const Army& army) {
     const auto opponent = findOpponent(call.tx, call.in.text(6));
     if (!opponent) throw Refusal{ResultCode::NoOpponent, "no_opponent"};
@@ -114,20 +100,12 @@ std::string startDuel(Call& call, const Army& army) {
     if (army.points[0] < cost[0] || army.points[1] < cost[1])
         throw Refusal{ResultCode::NotEnough, "short_of_points"};
 
-    if (const auto open = call.tx.openBattleSession(army.id)) {
-        if (call.now - open->openedAt < kSessionFreshSeconds) throw Refusal{ResultCode::BattleRefused, "battle_open"};
-        call.tx.closeBattleSession(open->reportKey, BattleSession::Abandoned, call.now, "");
-    }
-
     const int rate = duel::vipRate(army);
     const int m = std::max(opponent->entry.level, 1);
     const TeamFacts facts = call.data().duel().facts(opponent->team, m, rate, ownedOldIds(roles));
     BattleSession session;
-    session.reportKey = "b" + Secrets::randomText(23, kKeyAlphabet);
-    session.armyId = army.id;
     session.opponentKey = opponent->entry.key;
     session.kind = kDuel;
-    session.openedAt = call.now;
     session.costP1 = cost[0];
     session.costP2 = cost[1];
     session.heads = facts.heads;
@@ -138,26 +116,13 @@ std::string startDuel(Call& call, const Army& army) {
     session.bonuses = std::to_string(rate);
     session.attackOldIds = joinNumbers(teamOldIds, '_');
     session.recruitableOldIds = joinNumbers(facts.recruitable, '_');
-    call.tx.insertBattleSession(session);
-    // The client takes the same amounts off once it reads this answer.
-    grant(call.tx, army, -cost[0], -cost[1], 0);
+    openBattle(call, army, session);
     call.tx.recordFigures(army.id, in.int64(11), in.int64(12), in.int64(13), 0);
 
-    const std::string& fallback = call.data().text("duel_speech");
-    auto line = [&](size_t k) { return k < opponent->speech.size() ? opponent->speech[k] : fallback; };
-    std::string rest;
-    for (size_t k = 4; k < opponent->speech.size(); ++k) rest += (rest.empty() ? "" : "_") + opponent->speech[k];
-    AnswerLine out;
-    out.add(0).text(call.data().text("ok")).text(opponent->team);
-    for (size_t k = 0; k < 4; ++k) out.text(line(k), "_");
-    out.text(rest.empty() ? fallback : rest)
-        .text(call.data().text("duel_info"))
-        .add(army.vipLevel)
-        .text(opponent->entry.name)
-        .text(session.reportKey)
+    return battleStart(call, opponent->team, opponent->speech, army.vipLevel, opponent->entry.name, session.reportKey)
         .add(session.ownGrade)
-        .add(session.enemyGrade);
-    return out.str();
+        .add(session.enemyGrade)
+        .str();
 }
 
 // The claims of a report against its session; true when they fit.
@@ -183,6 +148,60 @@ bool fitsSession(Call& call, const BattleSession& session, const std::vector<int
 }
 
 }  // namespace
+
+std::array<int64_t, 3> grantPoints(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5) {
+    std::array<int64_t, 9> deltas{};
+    deltas[0] = p1;
+    deltas[1] = p2;
+    deltas[4] = p5;
+    const std::array<int64_t, 9> points = addPoints(army.points, deltas);
+    tx.setPoints(army.id, points);
+    return {points[0] - army.points[0], points[1] - army.points[1], points[4] - army.points[4]};
+}
+
+void openBattle(Call& call, const Army& army, BattleSession& session) {
+    if (const auto open = call.tx.openBattleSession(army.id)) {
+        if (call.now - open->openedAt < kBattleFreshSeconds) throw Refusal{ResultCode::BattleRefused, "battle_open"};
+        call.tx.closeBattleSession(open->reportKey, BattleSession::Abandoned, call.now, "");
+    }
+    session.reportKey = "b" + Secrets::randomText(23, kKeyAlphabet);
+    session.armyId = army.id;
+    session.openedAt = call.now;
+    call.tx.insertBattleSession(session);
+    // The client takes the same amounts off once it reads this answer.
+    if (session.costP1 != 0 || session.costP2 != 0) grantPoints(call.tx, army, -session.costP1, -session.costP2, 0);
+}
+
+AnswerLine battleStart(Call& call, const std::string& team, const std::vector<std::string>& speech, int vipLevel,
+                       std::string_view opponentName, std::string_view reportKey) {
+    const std::string& fallback = call.data().text("duel_speech");
+    auto line = [&](size_t k) { return k < speech.size() ? speech[k] : fallback; };
+    std::string rest;
+    for (size_t k = 4; k < speech.size(); ++k) rest += (rest.empty() ? "" : "_") + speech[k];
+    AnswerLine out;
+    out.add(0).text(call.data().text("ok")).text(team);
+    for (size_t k = 0; k < 4; ++k) out.text(line(k), "_");
+    out.text(rest.empty() ? fallback : rest)
+        .text(call.data().text("duel_info"))
+        .add(vipLevel)
+        .text(opponentName)
+        .text(reportKey);
+    return out;
+}
+
+std::optional<BattleSession> sessionToReport(Call& call, const Army& army, int kind, std::string_view opponentKey,
+                                             std::string_view reportKey, std::string& answered) {
+    auto session = call.tx.battleSession(reportKey);
+    if (!session || session->armyId != army.id || session->kind != kind || session->opponentKey != opponentKey ||
+        session->status == BattleSession::Abandoned)
+        throw Refusal{ResultCode::BattleRefused, "report_refused"};
+    // The first answer was lost: the same answer again, nothing granted twice.
+    if (session->status != BattleSession::Open) {
+        answered = session->cachedAnswer;
+        return std::nullopt;
+    }
+    return session;
+}
 
 std::string roleInfo(Call& call) {
     const RequestReader& in = call.in;
@@ -224,12 +243,9 @@ std::string reportDuel(Call& call) {
     const int64_t exp = in.int64(15);
     const int touchX = in.int32(16), touchY = in.int32(17);
 
-    const auto session = call.tx.battleSession(in.text(11));
-    if (!session || session->armyId != army.id || session->kind != kDuel || session->opponentKey != in.text(6) ||
-        session->status == BattleSession::Abandoned)
-        throw Refusal{ResultCode::BattleRefused, "report_refused"};
-    // The first answer was lost: the same answer again, nothing granted twice.
-    if (session->status != BattleSession::Open) return session->cachedAnswer;
+    std::string answered;
+    const auto session = sessionToReport(call, army, kDuel, in.text(6), in.text(11), answered);
+    if (!session) return answered;
 
     std::vector<int> recruits;
     if (!duel::readNumberList(in.text(12), '_', recruits) || !fitsSession(call, *session, recruits)) {
@@ -240,10 +256,10 @@ std::string reportDuel(Call& call) {
     }
 
     const DuelReward reward = duel::reward(result, session->multiplier, heads, static_cast<int>(recruits.size()));
-    const auto added = grant(call.tx, army, reward.p1, reward.p2, reward.p5);
+    const auto added = grantPoints(call.tx, army, reward.p1, reward.p2, reward.p5);
     // The defender takes half the challenge fee, and merit when it held.
     if (const auto defender = call.tx.armyByKey(session->opponentKey))
-        grant(call.tx, *defender, session->costP1 / 2, 0, result == 2 ? 1 : 0);
+        grantPoints(call.tx, *defender, session->costP1 / 2, 0, result == 2 ? 1 : 0);
 
     const std::string answer = AnswerLine()
                                    .add(0)

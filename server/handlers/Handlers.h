@@ -2,6 +2,8 @@
 // fields through call.in, authenticates first, and returns an answer line.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,26 @@ std::string roleInfo(Call& call);       // roleinfo: mode 1 friend status, mode 
 std::string setFriend(Call& call);      // setfriend: make or undo a friend
 std::string saveWorkList(Call& call);   // savelist: a work list (kinds 1-4) and its reward
 std::string reportDuel(Call& call);     // battlereport, 18 fields: the duel's one report
+// Checks and stores the savelist line's list as kind (work or province) and
+// answers with the time-based reward of the old list; kinds ending in 2 earn none.
+std::string storeList(Call& call, const Army& army, int kind);
+// Adds deltas to P1, P2 and P5 within the caps; returns what was added.
+std::array<int64_t, 3> grantPoints(StoreTx& tx, const Army& army, int64_t p1, int64_t p2, int64_t p5);
+// An open session younger than this is a battle under way; an older one was
+// left without a report (the leave dialog sends nothing).
+inline constexpr int64_t kBattleFreshSeconds = 120;
+// Opens the army's one battle session with a new report key and charges its
+// cost; a start while a fresh session is open is refused, an older open one
+// is closed as given up.
+void openBattle(Call& call, const Army& army, BattleSession& session);
+// The start answer's fields 0-11: the team served, its speech lines (a
+// default where the table has none), the info format, VIP level, name and key.
+AnswerLine battleStart(Call& call, const std::string& team, const std::vector<std::string>& speech, int vipLevel,
+                       std::string_view opponentName, std::string_view reportKey);
+// The open session of this army, kind and opponent a report closes; nullopt
+// with answered set when it was answered already. Refuses any other key.
+std::optional<BattleSession> sessionToReport(Call& call, const Army& army, int kind, std::string_view opponentKey,
+                                             std::string_view reportKey, std::string& answered);
 // Writes the designer's computer-run armies into the store (by key, so a
 // restart changes only what the table changed).
 void seedNpcArmies(Store& store, const ServerData& data);
@@ -48,6 +70,19 @@ std::string equipmentOffers(Call& call);  // equlist: a page of equipment offers
 std::string orePrices(Call& call);        // orelist: base prices of ore kinds 2..8
 std::string buyEquipment(Call& call);     // equbuy: a new piece with a server-issued eaid
 std::string buyOre(Call& call);           // orebuy: a pack of 1, 10 or 50
+// Provinces and the province war.
+std::string provinceStates(Call& call);     // zhoulist: the thirteen states
+std::string provinceInfo(Call& call);       // zhouinfo: the army's standing, the offices and news of n
+std::string saveTactic(Call& call);         // tactics: the army's tactic for n
+std::string saveProvinceList(Call& call);   // savelistzhou: a defence or attack list of n
+std::string provinceLobby(Call& call);      // enemylistzhou: the armies defending n
+std::string provinceArmyInfo(Call& call);   // armyinfo: another army's standing and defence in n
+std::string startProvinceWar(Call& call);   // roleinfozhou: pays and opens a province war
+std::string reportProvinceWar(Call& call);  // battlereportzhou: the province war's one report
+std::string reportWar(Call& call);          // battlereport, 16 fields: the normal war's one report
+// Writes the designer's province states and news into the store.
+void seedProvinces(Store& store, const ServerData& data);
+
 // The role of the army's roster copy with this number and old ID, or a Refusal.
 RoleCopy rosterRole(Call& call, int64_t armyId, int number, int oldId);
 

@@ -143,6 +143,11 @@ std::string saveWorkList(Call& call) {
     in.int32(11);
     const int kind = in.int32(3);
     if (kind < 1 || kind > 4) throw Refusal{ResultCode::Malformed, "malformed"};
+    return storeList(call, army, kind);
+}
+
+std::string storeList(Call& call, const Army& army, int kind) {
+    const RequestReader& in = call.in;
     const WorkList list = checkedWorkList(call, army);
 
     // A role works in one list only, province lists included.
@@ -161,7 +166,8 @@ std::string saveWorkList(Call& call) {
     if (old) duel::readNumberList(old->listText, '-', oldNumbers);
     const int64_t hours =
         old && !oldNumbers.empty() ? std::clamp<int64_t>((call.now - old->savedAt) / 3600, 0, kMaxWorkHours) : 0;
-    const bool rewarded = kind != 2 && hours > 0;
+    // Attack and battle lists do not work.
+    const bool rewarded = kind % 10 != 2 && hours > 0;
     const int64_t exp = rewarded ? 10 * hours : 0, fame = rewarded ? hours / 2 : 0;
     std::array<int64_t, 9> produce{};
     if (kind == 3 || kind == 4)

@@ -11,7 +11,7 @@ int num(const SqlRow& r, size_t k) { return static_cast<int>(r.integer(k)); }
 
 constexpr const char* kSessionColumns =
     "report_key, army_id, opponent_key, kind, opened_at, cost_p1, cost_p2, heads, served_team, multiplier, "
-    "own_grade, enemy_grade, bonuses, attack_old_ids, recruitable_old_ids, reported_at, cached_answer, status";
+    "own_grade, enemy_grade, bonuses, attack_old_ids, recruitable_old_ids, reported_at, cached_answer, status, province, tactic";
 
 BattleSession readSession(const SqlRow& r) {
     BattleSession s;
@@ -33,6 +33,8 @@ BattleSession readSession(const SqlRow& r) {
     s.reportedAt = r.integer(15);
     s.cachedAnswer = r.text(16);
     s.status = num(r, 17);
+    s.province = num(r, 18);
+    s.tactic = num(r, 19);
     return s;
 }
 
@@ -228,11 +230,11 @@ std::optional<BattleSession> SqlStoreTx::battleSession(std::string_view reportKe
 
 void SqlStoreTx::insertBattleSession(const BattleSession& s) {
     q("INSERT INTO battle_session (report_key, army_id, opponent_key, kind, opened_at, cost_p1, cost_p2, heads, "
-      "served_team, multiplier, own_grade, enemy_grade, bonuses, attack_old_ids, recruitable_old_ids, status) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
+      "served_team, multiplier, own_grade, enemy_grade, bonuses, attack_old_ids, recruitable_old_ids, province, "
+      "tactic, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
       {s.reportKey, s.armyId, s.opponentKey, int64_t{s.kind}, s.openedAt, s.costP1, s.costP2, int64_t{s.heads},
        s.servedTeam, int64_t{s.multiplier}, int64_t{s.ownGrade}, int64_t{s.enemyGrade}, s.bonuses, s.attackOldIds,
-       s.recruitableOldIds});
+       s.recruitableOldIds, int64_t{s.province}, int64_t{s.tactic}});
 }
 
 void SqlStoreTx::closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) {

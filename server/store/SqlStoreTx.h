@@ -78,6 +78,13 @@ public:
     void insertBattleSession(const BattleSession& session) override;
     void closeBattleSession(std::string_view reportKey, int status, int64_t at, const std::string& answer) override;
     void putBattleRecord(const BattleRecord& record) override;
+    void putProvinces(const std::vector<Province>& provinces) override;
+    std::vector<Province> provinces() override;
+    std::optional<ProvinceStanding> provinceStanding(int64_t armyId, int n) override;
+    void putProvinceStanding(int64_t armyId, int n, const ProvinceStanding& standing) override;
+    std::vector<ProvinceArmy> provinceLeaders(int n, int limit) override;
+    std::vector<ProvinceArmy> provinceDefenders(int n) override;
+    void addPieceExp(int64_t armyId, int oldId, int64_t exp) override;
     std::optional<BattleRecord> battleRecord(std::string_view reportKey) override;
     int64_t toolBalance(int64_t armyId) override;
     std::optional<int64_t> changeToolBalance(int64_t armyId, int64_t delta) override;

@@ -217,7 +217,9 @@ struct BattleSession {
     std::string reportKey;
     int64_t armyId = 0;
     std::string opponentKey;
-    int kind = 1;  // 1 duel
+    int kind = 1;  // 1 duel, 2 normal war, 3 province war
+    int province = 0;  // 1-13 for a province war
+    int tactic = 0;    // the defender's tactic served
     int64_t openedAt = 0;
     int64_t costP1 = 0;
     int64_t costP2 = 0;
@@ -246,6 +248,30 @@ struct BattleRecord {
     int touchX = 0;
     int touchY = 0;
     std::string rewards;
+};
+
+// Provinces: the designer's state and news, and each army's standing there.
+struct Province {
+    int n = 0;
+    int state = 0;  // 0 closed, 2 league war, other open
+    std::string news;
+};
+
+struct ProvinceStanding {
+    int64_t merit = 0;
+    int64_t honour = 0;
+    int64_t wins = 0;    // wars won in the province, attacking or defending
+    int64_t losses = 0;
+    int tactic = 0;      // 0-4
+};
+
+// A player army as a province ranks or lists it.
+struct ProvinceArmy {
+    int64_t armyId = 0;
+    std::string key;
+    std::string name;
+    int level = 0;
+    int64_t merit = 0;
 };
 
 class StoreTx {
@@ -350,6 +376,18 @@ public:
     virtual void updateRoleCopy(int64_t armyId, const RoleCopy& role) = 0;
     virtual void setDivine(int64_t armyId, int oldId) = 0;
     virtual void setVipStatus(int64_t armyId, int vipStatus) = 0;
+
+    // Provinces. The designer's table replaces the stored states and news.
+    virtual void putProvinces(const std::vector<Province>& provinces) = 0;
+    virtual std::vector<Province> provinces() = 0;
+    virtual std::optional<ProvinceStanding> provinceStanding(int64_t armyId, int n) = 0;
+    virtual void putProvinceStanding(int64_t armyId, int n, const ProvinceStanding& standing) = 0;
+    // Player armies with merit above zero in n, highest first (ties: the older army).
+    virtual std::vector<ProvinceArmy> provinceLeaders(int n, int limit) = 0;
+    // Player armies, not blocked, with a non-empty defence list of n, by name.
+    virtual std::vector<ProvinceArmy> provinceDefenders(int n) = 0;
+    // Adds exp to every piece of the army worn by this old ID.
+    virtual void addPieceExp(int64_t armyId, int oldId, int64_t exp) = 0;
 };
 
 class Store {
