@@ -203,6 +203,7 @@ int main(int argc, char** argv) {
 
         const server::ServerData data = server::ServerData::load(s.data);
         server::seedNpcArmies(*store, data);
+        server::seedProvinces(*store, data);
         server::Metrics metrics;
         server::ServiceSettings settings;
         settings.codeLifetimeSeconds = s.codeLifetime;

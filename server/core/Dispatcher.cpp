@@ -17,6 +17,8 @@ constexpr int kBattleReport = 505, kRoleInfo = 496, kSetFriend = 497, kSaveList 
               kEnemyListLeague = 970;
 constexpr int kMyTools = 628, kUseTool = 630, kPieceQuote = 1085, kPieceLevelUp = 1086, kEquipChange = 1082,
               kToolList = 617, kToolBuy = 623, kEquipList = 1028, kOreList = 1050, kEquipBuy = 1047, kOreBuy = 1056;
+constexpr int kProvinceReport = 842, kSaveProvinceList = 800, kProvinceLobby = 819, kProvinceStates = 742,
+              kProvinceInfo = 792, kTactics = 906, kArmyInfo = 830, kProvinceAttack = 841;
 constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
                               478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
                               623, 1028, 1050, 1047, 1056, 932, 944, 952, 935, 931, 954, 967};
@@ -68,7 +70,7 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
         case kBattleReport:
             // Shared path: the duel report has the recruits, touch x and y; the war's has not.
             if (fieldCount == 18) return &reportDuel;
-            if (fieldCount == 16) return &notOpenYet;
+            if (fieldCount == 16) return &reportWar;
             return &malformed;
         case kRoleInfo: return &roleInfo;
         case kSetFriend: return &setFriend;
@@ -87,6 +89,15 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
         case kOreList: return &orePrices;
         case kEquipBuy: return &buyEquipment;
         case kOreBuy: return &buyOre;
+        // Provinces and the province war.
+        case kProvinceStates: return &provinceStates;
+        case kProvinceInfo: return &provinceInfo;
+        case kTactics: return &saveTactic;
+        case kSaveProvinceList: return &saveProvinceList;
+        case kProvinceLobby: return &provinceLobby;
+        case kArmyInfo: return &provinceArmyInfo;
+        case kProvinceAttack: return &startProvinceWar;
+        case kProvinceReport: return &reportProvinceWar;
         default: return &notOpenYet;
     }
 }

@@ -32,11 +32,7 @@ TEST_F(Envelope, UnknownPathIs404AndEveryOtherRefusalIs200) {
 TEST_F(Envelope, RequestsOfLaterScreensAreNotOpenYet) {
     MessageLine line;
     line.add(kEmail).add(kPassword).add("Wei");
-    // The normal-war report (16 fields) shares its path with the duel's (18).
-    MessageLine war = line;
-    for (int k = 3; k < 16; ++k) war.add(0);
-    for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{
-             {"vx/battlereport", war}, {"vx/lggive", line}}) {
+    for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{{"vx/lggive", line}}) {
         const auto answer = post(path, request);
         ASSERT_EQ(answer.size(), 2u) << path;
         EXPECT_EQ(answer[0], "7") << path;

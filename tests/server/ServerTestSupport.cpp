@@ -192,6 +192,7 @@ void ServerTest::SetUp() {
     store_ = server::openStore(storeSpec_, 2);
     data_ = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
     server::seedNpcArmies(*store_, *data_);
+    server::seedProvinces(*store_, *data_);
     services_ = std::make_unique<server::Services>(*data_, *store_, metrics_, settings_, [this] { return now_; });
     dispatcher_ = std::make_unique<server::Dispatcher>(*services_);
 }
