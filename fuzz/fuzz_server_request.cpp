@@ -25,6 +25,7 @@ struct Server {
         store = server::openStore("sqlite:" + (dir / "fuzz.db").string(), 1);
         data = std::make_unique<server::ServerData>(server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets"));
         server::seedNpcArmies(*store, *data);
+        server::seedProvinces(*store, *data);
         services = std::make_unique<server::Services>(*data, *store, metrics);
         dispatcher = std::make_unique<server::Dispatcher>(*services);
     }
@@ -43,7 +44,10 @@ const char* const kPaths[] = {"vx/chk_ver",   "vx/createarmy",   "vx/useincode",
                               // Tools, shops and equipment.
                               "vx/mytools",   "vx/usetool",      "vx/equlvinfo", "vx/equlvup",    "vx/equchange",
                               "vx/toollist",  "vx/toolbuy",      "vx/equlist",   "vx/orelist",    "vx/equbuy",
-                              "vx/orebuy"};
+                              "vx/orebuy",
+                              // Provinces and the province war.
+                              "vx/zhoulist",  "vx/zhouinfo",     "vx/tactics",   "vx/savelistzhou", "vx/enemylistzhou",
+                              "vx/armyinfo",  "vx/roleinfozhou", "vx/battlereportzhou"};
 
 }  // namespace
 
