@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GameAgainstServer.h"
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
 #include "game/net/FieldSplit.h"
@@ -80,30 +81,16 @@ struct Device {
     }
 };
 
-class AccountEndToEnd : public ::testing::Test {
+class AccountEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("account-e2e");
-        for (const char* name : {"a", "b", "c"}) fs::create_directories(dir_ + "/" + name);
-        store_ = dir_ + "/server.db";
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", "sqlite:" + store_, "--data", OSTREVALE_SERVER_DATA},
-            dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
-    }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
+        makeFolder("account-e2e");
+        startServer();
     }
 
-    Device device(const char* name) const { return Device{dir_ + "/" + name}; }
+    Device device(const char* name) const { return Device{GameAgainstServer::device(name)}; }
     testsupport::ProgramRun play(const Device& d, const std::string& script) {
-        const std::string file = d.prefs + "/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale(
-            {"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", d.prefs, "--script", file}, server_->url());
+        return GameAgainstServer::play(std::filesystem::path(d.prefs).filename().string(), script);
     }
     // Registers the name on a device that has no army yet: a new army goes
     // on to the home base, a refused name shows the server's text.
@@ -134,7 +121,7 @@ protected:
     }
     void damageStoredRoles(const std::string& roles) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(store_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &db), SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE transfer_code SET roles_text = ? WHERE used_at = 0", -1,
                                      &statement, nullptr),
@@ -146,9 +133,6 @@ protected:
         sqlite3_close(db);
     }
 
-    std::string dir_;
-    std::string store_;
-    std::unique_ptr<ServerProcess> server_;
 };
 
 TEST_F(AccountEndToEnd, AnArmyMovesToAnotherDevice) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameAgainstServer.h"
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
 #include "support/ProgramSupport.h"
@@ -29,46 +30,18 @@ constexpr const char* kToStageList = "frames 3\nwait-idle 2000\nframes 2\ntap 10
 // A dialog typed out, then its button.
 constexpr const char* kReadAndClose = "frames 300\n";
 
-class HomeEndToEnd : public ::testing::Test {
+class HomeEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("home-e2e");
-        fs::create_directories(dir_ + "/device");
-        store_ = "sqlite:" + dir_ + "/server.db";
+        makeFolder("home-e2e");
         clock_ = dir_ + "/clock";
         setServerTime(kDay1);
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", store_, "--data", OSTREVALE_SERVER_DATA, "--clock-file", clock_},
-            dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
-    }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
+        startServer({"--clock-file", clock_});
     }
 
     void setServerTime(long long epoch) const { std::ofstream(clock_) << epoch << "\n"; }
     testsupport::ProgramRun play(long long epoch, const std::string& script) {
-        const std::string file = dir_ + "/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale({"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", dir_ + "/device",
-                                          "--script", file, "--time", std::to_string(epoch)},
-                                         server_->url());
-    }
-    void admin(const std::vector<std::string>& args) const {
-        std::vector<std::string> all = {"--store", store_, "admin"};
-        all.insert(all.end(), args.begin(), args.end());
-        const CommandResult result = runServerCommand(all);
-        ASSERT_EQ(result.status, 0) << result.output;
-    }
-    // Requests of that path the server has served so far (one access-log line each).
-    int served(const std::string& path) const {
-        std::ifstream log(dir_ + "/server.log");
-        int count = 0;
-        for (std::string line; std::getline(log, line);) count += line.find(path) != std::string::npos;
-        return count;
+        return GameAgainstServer::play("device", script, {"--time", std::to_string(epoch)});
     }
     // Check marks on the calendar in the one dump of a run's output.
     static int checkMarks(const std::string& output) {
@@ -78,10 +51,7 @@ protected:
         return count;
     }
 
-    std::string dir_;
-    std::string store_;
     std::string clock_;
-    std::unique_ptr<ServerProcess> server_;
 };
 
 TEST_F(HomeEndToEnd, TwoDaysAtTheHomeBase) {

@@ -5,7 +5,6 @@
 // next sync both armies show what the duel did to their points. Two copies
 // of one army starting duels at the same time: one opens, one is refused.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GameAgainstServer.h"
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
 #include "support/ProgramSupport.h"
@@ -51,45 +51,20 @@ std::string fightBlind(int rounds) {
     return out;
 }
 
-class LobbyEndToEnd : public ::testing::Test {
+class LobbyEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("lobby-e2e");
-        for (const char* name : {"a", "b", "c"}) fs::create_directories(dir_ + "/" + name);
-        store_ = "sqlite:" + dir_ + "/server.db";
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", store_, "--data", OSTREVALE_SERVER_DATA}, dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
-    }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
+        makeFolder("lobby-e2e");
+        startServer();
     }
 
-    std::string prefs(const char* device) const { return dir_ + "/" + device; }
     testsupport::ProgramRun play(const char* device, const std::string& script, long long epoch = kStart) {
-        const std::string file = prefs(device) + "/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale({"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", prefs(device),
-                                          "--script", file, "--time", std::to_string(epoch), "--seed", "7"},
-                                         server_->url());
+        return GameAgainstServer::play(device, script, {"--time", std::to_string(epoch), "--seed", "7"});
     }
     // Point 1 of an army as the server keeps it.
     long long gold(const std::string& name) const {
-        sqlite3* db = nullptr;
-        long long value = -1;
-        if (sqlite3_open_v2((dir_ + "/server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* row = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT p1 FROM army WHERE name = ?", -1, &row, nullptr) == SQLITE_OK) {
-                sqlite3_bind_text(row, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-                if (sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int64(row, 0);
-            }
-            sqlite3_finalize(row);
-        }
-        sqlite3_close(db);
-        return value;
+        const std::string row = storeRow("SELECT p1 FROM army WHERE name = '" + name + "'");
+        return row == "<none>" ? -1 : std::stoll(row);
     }
     // The hub after a sync, showing this much gold.
     std::string syncShowsGold(long long value) const {
@@ -97,16 +72,6 @@ protected:
                "expect-text Your army's news is up to date.\ntap 1\nframes 2\nexpect-text Gold " +
                std::to_string(value) + "\n";
     }
-    int served(const std::string& path) const {
-        std::ifstream log(dir_ + "/server.log");
-        int count = 0;
-        for (std::string line; std::getline(log, line);) count += line.find(path) != std::string::npos;
-        return count;
-    }
-
-    std::string dir_;
-    std::string store_;
-    std::unique_ptr<ServerProcess> server_;
 };
 
 TEST_F(LobbyEndToEnd, TwoPlayersMeetInTheLobbyAndFight) {
@@ -164,7 +129,7 @@ TEST_F(LobbyEndToEnd, TwoCopiesOfOneArmyStartDuelsAtOnce) {
                         firstRoleJoins("Join team") + "tap 9997\nwait-idle 600\nframes 2\nexpect-scene 60\n");
     ASSERT_EQ(run.status, 0) << run.output;
     // The second device holds the same save.
-    fs::copy_file(prefs("b") + "/settings.db", prefs("c") + "/settings.db");
+    fs::copy_file(device("b") + "/settings.db", device("c") + "/settings.db");
 
     const std::string toDuel = std::string(kToHub) + "wait-idle 600\n" + kRead +
                                "tap 1\nframes 2\ntap 9998\nframes 2\nfocus 201\ntype Wei\ntap 9993\n"

@@ -5,7 +5,6 @@
 // purchase, over HTTP to one server on SQLite and to two servers sharing one
 // PostgreSQL.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameAgainstServer.h"
 #include "ServerProcess.h"
 #include "ServerTestSupport.h"
 #include "ThrowawayPostgres.h"
@@ -67,51 +67,14 @@ MessageLine shopLine(const Fields&... own) {
     return line.add(600LL).add(90LL).add(3);
 }
 
-class ShopEndToEnd : public ::testing::Test {
+class ShopEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("shop-e2e");
-        fs::create_directories(dir_ + "/a");
-        store_ = dir_ + "/server.db";
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", "sqlite:" + store_, "--data", OSTREVALE_SERVER_DATA},
-            dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
-    }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
+        makeFolder("shop-e2e");
+        startServer();
     }
 
-    testsupport::ProgramRun play(const std::string& script) {
-        const std::string file = dir_ + "/a/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale(
-            {"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", dir_ + "/a", "--script", file}, server_->url());
-    }
-    // One row of a query on the server's store, its columns joined by ",".
-    std::string storeRow(const std::string& sql) {
-        sqlite3* db = nullptr;
-        std::string row = "<none>";
-        if (sqlite3_open_v2(store_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW) {
-                row.clear();
-                for (int k = 0; k < sqlite3_column_count(statement); ++k)
-                    row += (k ? "," : "") + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, k)));
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return row;
-    }
-
-    std::string dir_;
-    std::string store_;
-    std::unique_ptr<ServerProcess> server_;
+    testsupport::ProgramRun play(const std::string& script) { return GameAgainstServer::play("a", script); }
 };
 
 TEST_F(ShopEndToEnd, HelpTextsAndTheWaysBetweenTheShopsAndTheOwnedOre) {
