@@ -19,6 +19,8 @@ constexpr int kMyTools = 628, kUseTool = 630, kPieceQuote = 1085, kPieceLevelUp 
               kToolList = 617, kToolBuy = 623, kEquipList = 1028, kOreList = 1050, kEquipBuy = 1047, kOreBuy = 1056;
 constexpr int kProvinceReport = 842, kSaveProvinceList = 800, kProvinceLobby = 819, kProvinceStates = 742,
               kProvinceInfo = 792, kTactics = 906, kArmyInfo = 830, kProvinceAttack = 841;
+constexpr int kLeagueInfo = 932, kLeagueMember = 944, kLeagueArmies = 952, kLeagueList = 935, kLeagueEdit = 931,
+              kArmyPanel = 954, kLeagueGift = 967;
 constexpr int kPathTexts[] = {200, 449, 531, 530, 471, 468, 462, 509, 505, 842, 496, 497, 460, 800,
                               478, 819, 970, 742, 792, 906, 830, 841, 628, 630, 1085, 1086, 1082, 617,
                               623, 1028, 1050, 1047, 1056, 932, 944, 952, 935, 931, 954, 967};
@@ -98,6 +100,14 @@ Dispatcher::Handler Dispatcher::pick(int pathText, size_t fieldCount) const {
         case kArmyInfo: return &provinceArmyInfo;
         case kProvinceAttack: return &startProvinceWar;
         case kProvinceReport: return &reportProvinceWar;
+        // Leagues: the shared paths tell their requests apart by the action field.
+        case kLeagueInfo: return &leagueInfo;
+        case kLeagueMember: return &leagueMembership;
+        case kLeagueArmies: return &leagueArmies;
+        case kLeagueList: return &leagueList;
+        case kLeagueEdit: return &leagueEdit;
+        case kArmyPanel: return &armyPanel;
+        case kLeagueGift: return &leagueGift;
         default: return &notOpenYet;
     }
 }

@@ -41,6 +41,14 @@ enum class ResultCode : int {
     ShortForLevel = 27,   // too little experience or ore for the next level
     // Provinces: the province list path shows this one in a dialog and keeps the screen usable.
     ListBusy = 8013,  // the attack list of a war still under way
+    // Leagues (founding short of gold is NotEnough, a gift short of funds ShortOfBalance).
+    NotInLeague = 30,      // no such league, army or application, or the army is not a member
+    NotLeader = 31,        // only the league's leader may do this
+    InLeague = 32,         // the army belongs to a league already
+    LeagueFull = 33,
+    AlreadyApplied = 34,
+    LeagueNameTaken = 35,
+    BadAmount = 36,        // gift amounts out of range, or nothing given
 };
 
 struct Refusal {

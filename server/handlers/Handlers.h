@@ -86,6 +86,17 @@ void seedProvinces(Store& store, const ServerData& data);
 // The role of the army's roster copy with this number and old ID, or a Refusal.
 RoleCopy rosterRole(Call& call, int64_t armyId, int number, int oldId);
 
+// Leagues.
+std::string leagueInfo(Call& call);        // armylg, lgmanage, armylg2: a league's information
+std::string leagueMembership(Call& call);  // lgmember: apply, accept, reject, leave, remove
+std::string leagueArmies(Call& call);      // lgarmylist: a page of members or applicants
+std::string leagueList(Call& call);        // lglist: a page of leagues, all or by name
+std::string leagueEdit(Call& call);        // lgedit: found a league, or edit the led league's notice
+std::string armyPanel(Call& call);         // armyinfopop: one army's figures for its league
+std::string leagueGift(Call& call);        // lggive: the leader gives a member gold and grain from the funds
+// authenticate() for a league-layout line with this many own fields after
+// the army name: the channel, version and tail are checked as numbers too.
+Army authenticateLeague(Call& call, size_t ownFields);
 
 // The army named by name and password, or a Refusal: throttled, unknown or
 // wrong (one text for both), blocked. Counts failures per army and address.

@@ -38,7 +38,8 @@ BattleSession readSession(const SqlRow& r) {
     return s;
 }
 
-// "%" and "_" of a typed text match only themselves.
+}  // namespace
+
 std::string likePattern(const std::string& text) {
     std::string out = "%";
     for (char c : text) {
@@ -47,8 +48,6 @@ std::string likePattern(const std::string& text) {
     }
     return out + "%";
 }
-
-}  // namespace
 
 void SqlStoreTx::putNpcArmies(const std::vector<NpcArmy>& armies) {
     std::vector<std::string> keep;

@@ -10,6 +10,10 @@
 
 namespace server {
 
+// A LIKE pattern (with ESCAPE '\\') matching texts that hold text: its "%"
+// and "_" match only themselves.
+std::string likePattern(const std::string& text);
+
 class SqlStoreTx : public StoreTx {
 public:
     explicit SqlStoreTx(SqlSession& session) : db_(session) {}
@@ -98,6 +102,30 @@ public:
     void updateRoleCopy(int64_t armyId, const RoleCopy& role) override;
     void setDivine(int64_t armyId, int oldId) override;
     void setVipStatus(int64_t armyId, int vipStatus) override;
+    std::optional<League> league(std::string_view code) override;
+    std::optional<Membership> membership(int64_t armyId) override;
+    bool insertLeague(const League& league) override;
+    void deleteLeague(std::string_view code) override;
+    void setLeader(std::string_view code, int64_t armyId) override;
+    void setNotice(std::string_view code, const std::string& notice) override;
+    bool addMember(std::string_view code, int64_t armyId, int rank, int64_t now, int limit) override;
+    void removeMember(int64_t armyId) override;
+    void setRank(int64_t armyId, int rank) override;
+    std::optional<int64_t> successor(std::string_view code, int64_t leaderId) override;
+    int memberCount(std::string_view code) override;
+    std::vector<LeagueArmy> members(std::string_view code, int offset, int limit) override;
+    bool addApplication(std::string_view code, int64_t armyId, int64_t now) override;
+    bool hasApplication(std::string_view code, int64_t armyId) override;
+    void dropApplication(std::string_view code, int64_t armyId) override;
+    void dropApplications(int64_t armyId) override;
+    int applicationCount(std::string_view code) override;
+    std::vector<LeagueArmy> applicants(std::string_view code, int offset, int limit) override;
+    int leagueCount(const std::string& nameContains) override;
+    std::vector<League> leagues(const std::string& nameContains, int offset, int limit) override;
+    bool spendFunds(std::string_view code, int64_t amount) override;
+    void addFunds(std::string_view code, int64_t amount) override;
+    void putGift(std::string_view code, int64_t fromArmy, int64_t toArmy, int64_t amount1, int64_t amount2,
+                 int64_t at) override;
 
 private:
     static void migrateInside(SqlSession& session, const std::string& idColumn);

@@ -274,6 +274,34 @@ struct ProvinceArmy {
     int64_t merit = 0;
 };
 
+// Leagues.
+struct League {
+    std::string code;  // 7 characters or more, no separators
+    std::string name;
+    std::string notice;
+    int level = 1;
+    int64_t leaderId = 0;
+    std::string motto;
+    int64_t funds = 0;
+    int64_t createdAt = 0;
+    int members = 0;  // as read, not stored
+};
+
+struct Membership {
+    std::string code;
+    int rank = 0;  // 0 leader .. 3 member
+};
+
+// A member or applicant as a league list shows it.
+struct LeagueArmy {
+    int64_t armyId = 0;
+    std::string key;
+    std::string name;
+    int level = 0;
+    int vipLevel = 0;
+    int rank = 0;  // -1 for an applicant
+};
+
 class StoreTx {
 public:
     virtual ~StoreTx() = default;
@@ -388,6 +416,39 @@ public:
     virtual std::vector<ProvinceArmy> provinceDefenders(int n) = 0;
     // Adds exp to every piece of the army worn by this old ID.
     virtual void addPieceExp(int64_t armyId, int oldId, int64_t exp) = 0;
+    // Leagues. Membership is one row per army; the conditional writes decide
+    // in the statement itself, so two requests at once cannot both pass.
+    virtual std::optional<League> league(std::string_view code) = 0;
+    virtual std::optional<Membership> membership(int64_t armyId) = 0;
+    // False when the code or the name is taken.
+    virtual bool insertLeague(const League& league) = 0;
+    virtual void deleteLeague(std::string_view code) = 0;
+    virtual void setLeader(std::string_view code, int64_t armyId) = 0;
+    virtual void setNotice(std::string_view code, const std::string& notice) = 0;
+    // Adds the army when it is in no league and the league has fewer than
+    // limit members; false otherwise.
+    virtual bool addMember(std::string_view code, int64_t armyId, int rank, int64_t now, int limit) = 0;
+    virtual void removeMember(int64_t armyId) = 0;
+    virtual void setRank(int64_t armyId, int rank) = 0;
+    // The member with the highest rank (lowest number) who joined first, leader excluded.
+    virtual std::optional<int64_t> successor(std::string_view code, int64_t leaderId) = 0;
+    virtual int memberCount(std::string_view code) = 0;
+    virtual std::vector<LeagueArmy> members(std::string_view code, int offset, int limit) = 0;
+    // False when the army applied there already.
+    virtual bool addApplication(std::string_view code, int64_t armyId, int64_t now) = 0;
+    virtual bool hasApplication(std::string_view code, int64_t armyId) = 0;
+    virtual void dropApplication(std::string_view code, int64_t armyId) = 0;
+    virtual void dropApplications(int64_t armyId) = 0;
+    virtual int applicationCount(std::string_view code) = 0;
+    virtual std::vector<LeagueArmy> applicants(std::string_view code, int offset, int limit) = 0;
+    // Leagues whose name holds nameContains ("" for all), largest first.
+    virtual int leagueCount(const std::string& nameContains) = 0;
+    virtual std::vector<League> leagues(const std::string& nameContains, int offset, int limit) = 0;
+    // Takes amount from the funds when they cover it; false otherwise.
+    virtual bool spendFunds(std::string_view code, int64_t amount) = 0;
+    virtual void addFunds(std::string_view code, int64_t amount) = 0;
+    virtual void putGift(std::string_view code, int64_t fromArmy, int64_t toArmy, int64_t amount1, int64_t amount2,
+                         int64_t at) = 0;
 };
 
 class Store {
