@@ -94,6 +94,8 @@ std::string leagueList(Call& call);        // lglist: a page of leagues, all or 
 std::string leagueEdit(Call& call);        // lgedit: found a league, or edit the led league's notice
 std::string armyPanel(Call& call);         // armyinfopop: one army's figures for its league
 std::string leagueGift(Call& call);        // lggive: the leader gives a member gold and grain from the funds
+// The province lobby's kind-17 answer: a page of the leagues as lobby records.
+std::string leagueWarLeagues(Call& call, int offset, int limit);
 // authenticate() for a league-layout line with this many own fields after
 // the army name: the channel, version and tail are checked as numbers too.
 Army authenticateLeague(Call& call, size_t ownFields);

@@ -265,6 +265,26 @@ std::string leagueList(Call& call) {
     return listAnswer(call, call.tx.leagueCount(search), entries);
 }
 
+std::string leagueWarLeagues(Call& call, int offset, int limit) {
+    // Lobby records of 19 fields with the code in f0 and f12 and the name in
+    // f14; f17 and f18 are a league war's funds and score, and none has run.
+    std::string records;
+    for (const League& l : call.tx.leagues("", offset, limit)) {
+        if (!records.empty()) records += "#";
+        records += field(l.code) + "_" + field(l.name) + "_" + std::to_string(l.level) + "_" +
+                   std::to_string(l.members) + "_0_0_0_0_0_0_0_" + std::to_string(kNoRank) + "_" + field(l.code) +
+                   "_" + field(l.notice) + "_" + field(l.name) + "_0_0_0_0";
+    }
+    return AnswerLine()
+        .add(0)
+        .text(call.data().text("ok"))
+        .add(call.tx.leagueCount(""))
+        .text(records)
+        .text(call.data().text("league_war_leagues"))
+        .add(0)
+        .str();
+}
+
 std::string leagueEdit(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(14);

@@ -124,11 +124,12 @@ std::string leagueWarList(Call& call) {
     const RequestReader& in = call.in;
     in.expectCount(14);
     authenticateCommon(call, 10);
-    in.int32(6);
+    const int page = std::clamp(in.int32(6), 1, kLastPage);
     const int kind = in.int32(7), province = in.int32(13);
     const bool knownKind = kind == 0 || kind == 2 || kind == 11 || kind == 17 || (kind >= 13 && kind <= 16);
     if (!knownKind || province < 1 || province > 13) throw Refusal{ResultCode::Malformed, "malformed"};
-    // No league war runs before leagues exist: an empty list says so.
+    if (kind == 17) return leagueWarLeagues(call, (page - 1) * kPageSize, kPageSize);
+    // No league war runs yet: the army kinds answer an empty list that says so.
     return listAnswer(call, 0, {}, call.data().text("no_league_war"));
 }
 

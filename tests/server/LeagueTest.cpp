@@ -60,6 +60,10 @@ MessageLine panelLine(const std::string& name, const std::string& key) {
     tail(line).add(key);
     return line;
 }
+MessageLine provinceLobbyLine(const std::string& name, int kind) {
+    MessageLine line = lobbyLine(name, 1, kind);
+    return line.add(3);
+}
 MessageLine syncLine(const std::string& name) {
     MessageLine line = commonHead(name);
     tail(line).add(1).add("").add("").add("").add("SN-42").add(1).add(1);
@@ -149,6 +153,12 @@ TEST_P(Leagues, FoundEditSearchApplyDecideGiveRemoveAndLeave) {
         EXPECT_EQ(list[3], lg + "_Han_1_1_Welcome_0");
     }
     EXPECT_EQ(post("vx/lglist", listLine("Shu", 1, 2, "Qi"))[2], "0");
+    // The province lobby's league kind opens the view-only popup by the code in f12.
+    const auto lobby = post("vx/enemylistlg", provinceLobbyLine("Shu", 17));
+    ASSERT_EQ(lobby.size(), 6u);
+    EXPECT_EQ(lobby[2], "1");
+    EXPECT_EQ(lobby[3], lg + "_Han_1_1_0_0_0_0_0_0_0_-1_" + lg + "_Welcome_Han_0_0_0_0");
+    EXPECT_EQ(post("vx/enemylistlg", provinceLobbyLine("Shu", 0))[2], "0");
     // An outsider sees the league, not its funds or a rank.
     info = post("vx/lginfo", infoLine("Shu", lg, 2));
     ASSERT_EQ(info.size(), 13u);
