@@ -29,18 +29,13 @@ TEST_F(Envelope, UnknownPathIs404AndEveryOtherRefusalIs200) {
     }
 }
 
-TEST_F(Envelope, RequestsOfLaterScreensAreNotOpenYet) {
+TEST_F(Envelope, SharedPathsRefuseAFieldCountOfNoRequest) {
     MessageLine line;
     line.add(kEmail).add(kPassword).add("Wei");
-    for (const auto& [path, request] : std::vector<std::pair<std::string, MessageLine>>{{"vx/lggive", line}}) {
-        const auto answer = post(path, request);
-        ASSERT_EQ(answer.size(), 2u) << path;
-        EXPECT_EQ(answer[0], "7") << path;
-        EXPECT_EQ(answer[1], data_->text("not_open_yet"));
-    }
-    // Neither 11 nor 12 fields on the shared path, neither 16 nor 18 on the report's.
-    EXPECT_EQ(post("vx/message", line).at(0), "1");
-    EXPECT_EQ(post("vx/battlereport", line).at(0), "1");
+    // Neither 11 nor 12 fields on the message path, neither 16 nor 18 on the report's,
+    // and not the league layout's 12 on the league paths.
+    for (const char* path : {"vx/message", "vx/battlereport", "vx/lginfo", "vx/lgmember", "vx/lgedit"})
+        EXPECT_EQ(post(path, line).at(0), "1") << path;
 }
 
 TEST_F(Envelope, ReaderTypesFieldsAndRefusesWhatIsNotANumber) {
