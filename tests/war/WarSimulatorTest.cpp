@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/CoreTestSupport.h"
 #include "support/DataPack.h"
+#include "support/PackTestSupport.h"
 #include "engine/FileSystem.h"
 #include "game/battle/war/WarSimulator.h"
 #include "game/core/Random.h"
@@ -86,3 +89,42 @@ TEST_F(WarSimulatorTest, StrengthDecidesTheWar) {
 }
 
 }  // namespace
+
+// The province form of the tool: a defence as the server serves it, levels
+// per role and the defender's tactic by name; each must change the war.
+TEST(SimWarTool, TakesAProvinceDefenceAndItsTactic) {
+    const std::string pack = testsupport::packFolder();
+    const std::vector<std::string> base = {"sim", "war", "--data", pack, "--seed", "4",
+                                           "--team", "22:40-24:40-26:40-27:40-37:40"};
+    auto run = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return packtest::runVxtool(args);
+    };
+    const packtest::ToolRun served = run({"--defence", "21_60_0_5_5#28_60_0_5_5#29_60_0_5_5#31_60_0_5_5#33_60_0_5_5"});
+    ASSERT_EQ(served.exitCode, 0) << served.output;
+    EXPECT_NE(served.output.find("P0 "), std::string::npos);
+    EXPECT_NE(served.output.find("E4 "), std::string::npos);
+    EXPECT_NE(served.output.find(" Lv.60 "), std::string::npos) << served.output;
+    EXPECT_NE(served.output.find(" Lv.40 "), std::string::npos) << served.output;
+    // The same defence given as rows and levels is the same war.
+    EXPECT_EQ(run({"--enemy", "21:60-28:60-29:60-31:60-33:60"}).output, served.output);
+    // The tactic by its word is the tactic by its number, and a tactic changes the strikes.
+    const packtest::ToolRun fastest = run({"--defence", "21_60_0_5_5#28_60_0_5_5", "--tactic", "fastest"});
+    ASSERT_EQ(fastest.exitCode, 0) << fastest.output;
+    EXPECT_EQ(run({"--defence", "21_60_0_5_5#28_60_0_5_5", "--tactics", "1"}).output, fastest.output);
+    bool differs = false;
+    for (const char* t : {"weakest", "strongest", "far", "ce"})
+        differs = differs || run({"--defence", "21_60_0_5_5#28_60_0_5_5", "--tactic", t}).output != fastest.output;
+    EXPECT_TRUE(differs);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--defence", "21_60_0_5"},
+             {"--defence", "21_60_0_5_5#28_60_0_5_5#29_60_0_5_5#31_60_0_5_5#33_60_0_5_5#34_60_0_5_5"},
+             {"--enemy", "21:0"},
+             {"--tactic", "sneaky"},
+             {"--tactic", "5"}}) {
+        const packtest::ToolRun r = run(bad);
+        EXPECT_EQ(r.exitCode, 2) << bad[1] << ": " << r.output;
+    }
+}

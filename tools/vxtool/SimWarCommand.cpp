@@ -27,15 +27,49 @@ bool parseInt(const std::string& text, int& value) {
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-// Roles-table rows joined by "-".
-bool parseRows(const std::string& text, std::vector<int>& rows) {
+// Roles-table rows joined by "-", each with its own level after ":" if wanted.
+bool parseRows(const std::string& text, std::vector<int>& rows, std::vector<int>& levels) {
     rows.clear();
+    levels.clear();
     for (const std::string& piece : StringUtil::sharedStrUtil()->split(text, '-')) {
+        const size_t colon = piece.find(':');
         int row = 0;
-        if (!parseInt(piece, row) || row < 1) return false;
+        int level = 0;
+        if (!parseInt(piece.substr(0, colon), row) || row < 1) return false;
+        if (colon != std::string::npos && (!parseInt(piece.substr(colon + 1), level) || level < 1)) return false;
         rows.push_back(row);
+        levels.push_back(level);
     }
-    return !rows.empty();
+    return !rows.empty() && rows.size() <= WarField::kSlots;
+}
+
+// A province's defence as the server serves it to an attacker: entries
+// "row_level_surrender_exp_fame" joined by "#"; the surrender code and the
+// rewards do not change the fight.
+bool parseDefence(const std::string& text, std::vector<int>& rows, std::vector<int>& levels) {
+    rows.clear();
+    levels.clear();
+    for (const std::string& entry : StringUtil::sharedStrUtil()->split(text, '#')) {
+        const std::vector<std::string> f = StringUtil::sharedStrUtil()->split(entry, '_');
+        int row = 0;
+        int level = 0;
+        if (f.size() != 5 || !parseInt(f[0], row) || row < 1 || !parseInt(f[1], level) || level < 1) return false;
+        rows.push_back(row);
+        levels.push_back(level);
+    }
+    return !rows.empty() && rows.size() <= WarField::kSlots;
+}
+
+// The defender's tactic by number or by the word a designer would use.
+bool parseTactic(const std::string& text, int& tactic) {
+    static const char* const kNames[] = {"weakest", "fastest", "strongest", "far", "ce"};
+    for (int t = 0; t < 5; ++t) {
+        if (text == kNames[t]) {
+            tactic = t;
+            return true;
+        }
+    }
+    return parseInt(text, tactic) && tactic >= 0 && tactic <= 4;
 }
 
 // Skill records made by the game code sit in the deferred-release pool,
@@ -62,8 +96,17 @@ int runSimWar(const std::vector<std::string>& args) {
         if (word == "--data") {
             data = value;
         } else if (word == "--team" || word == "--enemy") {
-            if (!parseRows(value, word == "--team" ? options.team : options.enemy))
-                return usageError(kName, word + " needs roles-table rows joined by '-', not '" + value + "'");
+            const bool team = word == "--team";
+            if (!parseRows(value, team ? options.team : options.enemy, team ? options.teamLevels : options.enemyLevels))
+                return usageError(kName, word + " needs up to 5 roles-table rows joined by '-' (ROW or ROW:LEVEL), not '" +
+                                             value + "'");
+        } else if (word == "--defence") {
+            if (!parseDefence(value, options.enemy, options.enemyLevels))
+                return usageError(kName, "--defence needs up to 5 entries ROW_LEVEL_SURRENDER_EXP_FAME joined by '#', not '" +
+                                             value + "'");
+        } else if (word == "--tactics" || word == "--tactic") {
+            if (!parseTactic(value, options.settings.tactics))
+                return usageError(kName, word + " needs 0-4 or weakest, fastest, strongest, far, ce, not '" + value + "'");
         } else if (!isNumber) {
             return usageError(kName, word + " needs a number, not '" + value + "'");
         } else if (word == "--seed") {
@@ -76,8 +119,6 @@ int runSimWar(const std::vector<std::string>& args) {
             options.level = number;
         } else if (word == "--enemy-level") {
             options.enemyLevel = number;
-        } else if (word == "--tactics") {
-            options.settings.tactics = number;
         } else if (word == "--attack-bonus") {
             options.settings.attackBonus = number;
         } else if (word == "--defence-bonus") {

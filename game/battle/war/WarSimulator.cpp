@@ -46,18 +46,19 @@ WarSimulator::Summary WarSimulator::run(const Options& options, std::ostream* lo
     // Default-initialised on purpose: value-initialising this array crashes clang 14.
     std::array<std::array<RoleStats, WarField::kSlots>, 2> roles;
     WarField field(options.settings);
-    auto fill = [&](int side, const std::vector<int>& rows, int level) {
+    auto fill = [&](int side, const std::vector<int>& rows, const std::vector<int>& levels, int level) {
         size_t slot = 0;
-        for (int row : rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
             if (slot >= WarField::kSlots) break;
             RoleStats& r = roles[static_cast<size_t>(side)][slot];
-            if (row < 1 || !r.setDataEnemy(row, std::max(level, 1))) continue;
+            const int own = i < levels.size() && levels[i] > 0 ? levels[i] : level;
+            if (rows[i] < 1 || !r.setDataEnemy(rows[i], std::max(own, 1))) continue;
             field.addRole(side, &r, m_skills.getSkillList(r, side == WarField::kEnemySide));
             ++slot;
         }
     };
-    fill(WarField::kPlayerSide, options.team, options.level);
-    fill(WarField::kEnemySide, options.enemy, options.enemyLevel);
+    fill(WarField::kPlayerSide, options.team, options.teamLevels, options.level);
+    fill(WarField::kEnemySide, options.enemy, options.enemyLevels, options.enemyLevel);
 
     Summary summary;
     if (field.count(WarField::kPlayerSide) == 0 || field.count(WarField::kEnemySide) == 0) {

@@ -20,6 +20,9 @@ public:
         std::vector<int> enemy = {21, 28, 29, 31, 33};
         int level = 30;
         int enemyLevel = 30;
+        // A level per role, in the order of the rows; 0 or missing: the side's level.
+        std::vector<int> teamLevels;
+        std::vector<int> enemyLevels;
         WarField::Settings settings;
     };
 
