@@ -25,7 +25,7 @@ bool VxSceneLayer::init() {
 }
 
 VxSceneLayer::~VxSceneLayer() {
-    if (!backgroundKey_.empty()) engine::TextureCache::getInstance()->removeTextureForKey(backgroundKey_);
+    for (const std::string& key : backgroundKeys_) engine::TextureCache::getInstance()->removeTextureForKey(key);
 }
 
 void VxSceneLayer::initMap() {
@@ -52,7 +52,7 @@ engine::Sprite* VxSceneLayer::addBackground(const std::string& pngName, bool byL
     const std::string name = byLanguage ? VxFunc::getFileNameByLanguage(pngName) : pngName;
     engine::Texture* texture = VxFunc::addToSharedTextureCacheVX1(name);
     if (!texture) return nullptr;
-    backgroundKey_ = name;
+    backgroundKeys_.push_back(name);
     engine::Sprite* background = engine::Sprite::createWithTexture(texture);
     if (!background) return nullptr;
     background->setPosition(VxFunc::getCenterDesion());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
@@ -58,7 +59,8 @@ protected:
     virtual int backgroundZOrder() const { return 1; }
 
     // Loads a scrambled background picture, caches it under its file name, puts
-    // it at the design centre and remembers it for removal on destruction.
+    // it at the design centre and remembers it for removal on destruction (a
+    // scene may lay several).
     engine::Sprite* addBackground(const std::string& pngName, bool byLanguage);
     // Scales a map anchored at its lower-left corner up (never down) until it
     // covers the whole visible area from where it stands: a window of any
@@ -72,7 +74,7 @@ protected:
                                          int size, engine::MenuCallback callback);
 
 private:
-    std::string backgroundKey_;
+    std::vector<std::string> backgroundKeys_;
 };
 
 // Base is VxSceneLayer, or a layer several scenes share that derives from it.

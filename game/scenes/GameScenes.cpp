@@ -14,6 +14,9 @@
 #include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/StartScene.h"
 #include "game/scenes/start/VxCreateArmy.h"
+#include "game/scenes/war/VxArmyInfo.h"
+#include "game/scenes/war/VxBattleCenter.h"
+#include "game/scenes/war/VxZhouScene.h"
 
 void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::Start, [] { return StartScene::scene(); });
@@ -31,4 +34,7 @@ void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::MyOre, [] { return VxMyOre::scene(); });
     Navigation::registerScene(SceneId::Lobby, [] { return VxLobbi::scene(); });
     Navigation::registerScene(SceneId::LobbyZhou, [] { return VxLobbyZhou::scene(); });
+    Navigation::registerScene(SceneId::BattleCenter, [] { return VxBattleCenter::scene(); });
+    Navigation::registerScene(SceneId::Zhou, [] { return VxZhouScene::scene(); });
+    Navigation::registerScene(SceneId::ArmyInfo, [] { return VxArmyInfo::scene(); });
 }

@@ -145,7 +145,7 @@ TEST_F(HomeScene, EveryTargetIsReachedAndBackLeadsToTheStageList) {
         {VxBaseArea::kBattleListTag, SceneNum::kSelectTeam, 2},
         {VxBaseArea::kTradeListTag, SceneNum::kSelectTeam, 3},
         {VxBaseArea::kFarmListTag, SceneNum::kSelectTeam, 4},
-        {VxBaseArea::kBattleCenterTag, 0, -1},
+        {VxBaseArea::kBattleCenterTag, SceneNum::kBattleCenter, -1},
         {VxBaseArea::kLeagueTag, 0, -1},
     };
     for (const Case& c : cases) {

@@ -36,6 +36,7 @@
 #include "game/scenes/start/SetScene.h"
 #include "game/scenes/start/VxCreateArmy.h"
 #include "game/scenes/start/StartScene.h"
+#include "game/scenes/war/VxBattleCenter.h"
 #include "game/ui/PopMsgLayer.h"
 #include "host/desktop/ScriptDriver.h"
 #include "support/DuelSceneSupport.h"
@@ -472,6 +473,67 @@ TEST_P(ScreenLayout, TheLobbiesWithAFullPage) {
         run(kind == 9802 ? "expect-text Mountain Pass 9" : "expect-text WWWW9");
         EXPECT_TRUE(layoutIsClean(screen("the province lobby with a full page after " + std::to_string(kind))));
     }
+}
+
+TEST_P(ScreenLayout, TheBattleCentreAProvinceItsLayersAndAnArmy) {
+    makeArmy(12);
+    koVxEvn.setStringForKey("ARMY_NAME", "Shuuu");
+    koVxEvn.setStringForKey("VX_SUNCE_LT", "1-2-3-4-5-6-7-8-9-10-11-12");
+    for (int n = 1; n <= 13; ++n) {
+        koVxEvn.setStringForKey("VX_ZHOU_ATT_" + std::to_string(n), "1-2-3-4-5");
+        koVxEvn.setStringForKey("VX_ZHOU_DEF_" + std::to_string(n), "6-7-8-9-10");
+    }
+    http->answerTag("vx_ko_zhoulist", selecttest::answerBody("0^^1_0_2_1_1_1_1_1_1_1_1_1_1"));
+    engine::Director::getInstance()->runWithScene(VxBattleCenter::scene());
+    frames(3);
+    run("expect-scene 140");
+    EXPECT_TRUE(layoutIsClean(screen("the battle centre")));
+    http->answerTag("vx_ko_stronger", selecttest::answerBody(
+                                          "0^^How the province war goes: every province has ten offices.^"
+                                          "The strongest defenders hold them and gain merit every day.^x"));
+    run("tap 8901");
+    frames(200);
+    EXPECT_TRUE(layoutIsClean(screen("the battle centre's help")));
+    run("tap 1");
+    frames(3);
+
+    // A province with every value at its widest and every office held.
+    std::string offices;
+    for (int office = 1; office <= 10; ++office)
+        offices += (office > 1 ? "#" : "") + std::string("key00") + std::to_string(office) + "_Yuan" + "_" +
+                   std::to_string(office);
+    http->answerTag("vx_ko_zhouInfo",
+                    selecttest::answerBody("0^^99999999^99999^-999999999^5^99999^99999^99999^99999^99999^" + offices +
+                                           "^98^13^14^99999^4^Heavy fighting at the walls of the capital this "
+                                           "spring; the governor asks every army for help.^end"));
+    run("tap 8803");
+    frames(5);
+    run("expect-scene 150");
+    EXPECT_TRUE(layoutIsClean(screen("a province")));
+    run("tap 9985");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the tactics layer")));
+    run("tap 9");
+    frames(3);
+    run("tap 9986");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("a province's attack list")));
+    run("back");
+    frames(3);
+
+    // An army's information with long texts and wide values.
+    http->answerTag("vx_armyInfo",
+                    selecttest::answerBody("0^^99999999^99999999^9999^9999^9999999^99^1^999999^999999^-999999999^0^"
+                                           "99999^99999^99999^99999^99999^Holds the pass^Took the northern "
+                                           "fort_Held the river for a month_Lost the capital^a#b#c^1_30_0_0_0#"
+                                           "2_30_0_0_0^10^20^Yuan^98^0^0^2^99999999^1^end"));
+    run("tap 9501");
+    frames(5);
+    run("expect-scene 170");
+    EXPECT_TRUE(layoutIsClean(screen("an army's information")));
+    run("tap 9995");
+    frames(300);
+    EXPECT_TRUE(layoutIsClean(screen("the attack's confirmation")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),

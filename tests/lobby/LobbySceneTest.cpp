@@ -15,6 +15,7 @@
 #include "game/core/VxFunc.h"
 #include "game/scenes/lobby/VxLobbi.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectScene.h"
 #include "support/SelectTestSupport.h"
 
@@ -270,6 +271,9 @@ TEST_F(LobbyScene, BackLeadsToTheHub) {
 }
 
 TEST_F(LobbyScene, TheProvinceLobbyInBothModes) {
+    // Its ways out as a build without the screens they lead to.
+    Navigation::registerScene(SceneId::ArmyInfo, {});
+    Navigation::registerScene(SceneId::Zhou, {});
     VxFunc::setGInt(GInt::Province, 3);
     VxFunc::setGInt(GInt::ProvinceLeagueWar, 0);
     LobbyScreen* s = open<VxLobbyZhou>();
@@ -286,7 +290,7 @@ TEST_F(LobbyScene, TheProvinceLobbyInBothModes) {
     EXPECT_EQ(lastLine("vx_ko_enemylistzhou"), line(1, 12) + "^3");
     EXPECT_EQ(http->sent().back().url, env(596) + env(819));
     EXPECT_EQ(shown(s, 6001, LobbyScreen::kLineLabelTag), "Coast");
-    // An army leads to its information scene, which comes later: the notice.
+    // An army leads to its information scene; when that cannot open, the notice.
     ASSERT_TRUE(drive("tap 6001\nexpect-text " + env(1200) + "\ntap 1\n")) << driverError;
     EXPECT_EQ(VxFunc::getGString(GString::OpponentKey), "key001");
     EXPECT_EQ(VxFunc::getGInt(GInt::Province), 3);
@@ -309,8 +313,8 @@ TEST_F(LobbyScene, TheProvinceLobbyInBothModes) {
     ASSERT_TRUE(drive("tap 6001\nexpect-text " + env(1200) + "\ntap 1\n")) << driverError;
     EXPECT_EQ(VxFunc::getGString(GString::ChosenLeague), "LG7");
     EXPECT_TRUE(s->getMenu()->isEnabled());
-    // Its back button names the province, whose scene comes later: the
-    // notice, then the lobby as it was. 9999 leads to the hub.
+    // Its back button names the province; a province scene that cannot open
+    // gives the notice, then the lobby as it was. 9999 leads to the hub.
     ASSERT_TRUE(drive("tap-text " + VxFunc::formatEnv(804, env(723)) + "\nexpect-text " + env(1200) + "\n"))
         << driverError;
     EXPECT_FALSE(s->getMenu()->isEnabled());

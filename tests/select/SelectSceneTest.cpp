@@ -11,6 +11,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/ui/VxProperty.h"
 #include "host/desktop/ScriptDriver.h"
@@ -125,7 +126,8 @@ TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     EXPECT_EQ(reserve->getListText(), "1-2-3-4-5-6");
     // The reserve is stored on confirm only; then the screen goes back.
     EXPECT_EQ(koVxEvn.getStringForKey("VX_SUNCE_LT"), "1-2-3-4-5");
-    // Back to the battle centre, which is not available yet: the notice, and the screen stays.
+    // Back to a battle centre that cannot open: the notice, and the screen stays.
+    Navigation::registerScene(SceneId::BattleCenter, {});
     ASSERT_TRUE(drive("tap 9997\nexpect-text " + env(1200) + "\ntap 1\n")) << driverError;
     VxEnv saved;
     ASSERT_EQ(saved.readSaveData111(), 0);
@@ -219,9 +221,12 @@ TEST_F(SelectScreen, BackWaitsForThePropertyLayerAndForRequests) {
     EXPECT_TRUE(s->getMenu()->isEnabled());
 }
 
-// The battle centre and the province scene are not part of the game yet:
-// each way out says so, and the screen stays usable. The home base is.
+// A way out to a screen that cannot open (here the battle centre and the
+// province scene taken out) says so, and the screen stays usable. The home
+// base opens.
 TEST_F(SelectScreen, AWayOutNotBuiltYetSaysSoAndStays) {
+    Navigation::registerScene(SceneId::BattleCenter, {});
+    Navigation::registerScene(SceneId::Zhou, {});
     openSelect(1);
     ASSERT_TRUE(drive("wait-idle 10\ntap 9999\nframes 1\n")) << driverError;
     EXPECT_EQ(nSceneNumNow, SceneNum::kBaseArea);

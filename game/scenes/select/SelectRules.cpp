@@ -234,20 +234,22 @@ SelectRules::SaveAnswer SelectRules::readSaveList(const HttpAnswer& answer, int 
     return out;
 }
 
-MessageLine SelectRules::roleInfoLine(int mode, const std::vector<int>& list) {
+std::string SelectRules::roleTexts(const std::vector<int>& list) {
     std::string roles;
-    if (mode == 2) {
-        for (int n : list) {
-            if (!roles.empty()) roles += '#';
-            roles += VxFunc::getRoleDataTxt(n);
-        }
+    for (int n : list) {
+        if (!roles.empty()) roles += '#';
+        roles += VxFunc::getRoleDataTxt(n);
     }
+    return roles;
+}
+
+MessageLine SelectRules::roleInfoLine(int mode, const std::vector<int>& list) {
     MessageLine line = VxRequest::commonLine(VxFunc::getGString(GString::OpponentKey), mode);
     line.add(static_cast<long long>(VxFunc::G_S_lnTotalExpPlus))
         .add(static_cast<long>(VxFunc::G_S_lnTotalAbPlus))
         .add(static_cast<long>(VxFunc::G_lnTotalAb))
         .add(joinList(list))
-        .add(roles)
+        .add(mode == 2 ? roleTexts(list) : std::string())
         .add("")
         .add(VxFunc::getGString(GString::SerialNo));
     return line;

@@ -118,6 +118,8 @@ public:
     // opposite of the friend flag. The save list carries each role's text and,
     // with equBonus, its equipment bonus after "_".
     static MessageLine roleInfoLine(int mode, const std::vector<int>& list);
+    // The save strings of the list's roles joined by "#".
+    static std::string roleTexts(const std::vector<int>& list);
     static MessageLine setFriendLine(int friendFlag);
     static MessageLine saveListLine(int kind, const std::vector<int>& list, bool equBonus);
 };
