@@ -4,56 +4,25 @@
 // and finds it again on its next visit, as the server keeps it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "ServerProcess.h"
-#include "ServerTestSupport.h"
-#include "support/ProgramSupport.h"
+#include "GameAgainstServer.h"
 
 namespace servertest {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long long kDay1 = 1766491200;
 constexpr const char* kToStageList = "frames 3\nwait-idle 2000\nframes 2\ntap 101\nframes 2\nexpect-scene 20\n";
 
-class ProvinceEndToEnd : public ::testing::Test {
+class ProvinceEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("province-e2e");
-        fs::create_directories(dir_ + "/device");
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", "sqlite:" + dir_ + "/server.db", "--data", OSTREVALE_SERVER_DATA},
-            dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
+        makeFolder("province-e2e");
+        startServer();
     }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
+    testsupport::ProgramRun play(const std::string& script) const {
+        return GameAgainstServer::play("device", script, {"--time", std::to_string(kDay1)});
     }
-    testsupport::ProgramRun play(const std::string& script) {
-        const std::string file = dir_ + "/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale({"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", dir_ + "/device",
-                                          "--script", file, "--time", std::to_string(kDay1)},
-                                         server_->url());
-    }
-    int served(const std::string& path) const {
-        std::ifstream log(dir_ + "/server.log");
-        int count = 0;
-        for (std::string line; std::getline(log, line);) count += line.find(path) != std::string::npos;
-        return count;
-    }
-
-    std::string dir_;
-    std::unique_ptr<ServerProcess> server_;
 };
 
 TEST_F(ProvinceEndToEnd, ATacticSavedInAProvinceComesBackFromTheServer) {
