@@ -47,7 +47,10 @@ const char* const kPaths[] = {"vx/chk_ver",   "vx/createarmy",   "vx/useincode",
                               "vx/orebuy",
                               // Provinces and the province war.
                               "vx/zhoulist",  "vx/zhouinfo",     "vx/tactics",   "vx/savelistzhou", "vx/enemylistzhou",
-                              "vx/armyinfo",  "vx/roleinfozhou", "vx/battlereportzhou"};
+                              "vx/armyinfo",  "vx/roleinfozhou", "vx/battlereportzhou",
+                              // Leagues.
+                              "vx/lginfo",    "vx/lgmember",     "vx/lgarmylist", "vx/lglist",    "vx/lgedit",
+                              "vx/armyinfopop", "vx/lggive"};
 
 }  // namespace
 
