@@ -9,8 +9,8 @@
 namespace server {
 namespace {
 
-// Path texts of the data pack the game posts to. Those without a handler
-// yet are answered "not open yet".
+// Path texts of the data pack the game posts to. Each has its handler; a
+// path listed before its handler exists is answered "not open yet".
 constexpr int kVersionCheck = 200, kCreateArmy = 449, kUseCode = 531, kIssueCode = 530, kMessage = 509;
 constexpr int kArmySync = 471, kLevelUp = 468, kSignIn = 462;
 constexpr int kBattleReport = 505, kRoleInfo = 496, kSetFriend = 497, kSaveList = 460, kEnemyList = 478,
