@@ -614,8 +614,9 @@ void VxProperty::slotCallback(engine::Ref* sender) {
 void VxProperty::equListCallback(engine::Node* node) {
     m_bPopupOpen = false;
     const int tag = node ? node->getTag() : 0;
-    if (tag > 999 && m_nEquSlot >= 0 && m_nEquSlot < kSlotCount && m_pRole) {
-        slotField(m_nEquSlot) = tag - 1000;
+    if (m_nEquSlot >= 0 && m_nEquSlot < kSlotCount && m_pRole) {
+        if (tag > 999) slotField(m_nEquSlot) = tag - 1000;
+        // Redrawn even without a change: a level-up in the list changes the worn piece.
         drawSlot(m_nEquSlot);
         if (!m_pRole->m_bEnemy) m_pRole->caluEquPlus();
         writeInfo();

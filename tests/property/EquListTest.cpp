@@ -307,9 +307,11 @@ TEST_F(EquListTest, LevelUpQuotesOnceThenLevelsThePieceWithTheServersOre) {
     EXPECT_EQ(VxFunc::G_getOreNum(1), 2);
     EXPECT_EQ(l->getValueLabel(0)->getString(), "4");
     EXPECT_EQ(l->getQuote().exp, 0);
-    // The worn piece's new values count once the list reports.
+    // The worn piece's new values count once the list reports, in the figures and the slot.
     ASSERT_TRUE(drive("tap 9\n")) << driverError;
     EXPECT_EQ(role->m_nWeaponID, 501);
+    EXPECT_EQ(info(4), std::to_string(role->m_nAttack) + "+10");
+    EXPECT_EQ(childText(layer->getSlotButton(1), VxProperty::kSlotLevelTag), VxFunc::formatEnv(102, 4));
 
     // An answer without eight ore amounts leaves the ore as it was.
     l = openList();
