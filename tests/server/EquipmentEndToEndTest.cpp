@@ -4,18 +4,12 @@
 // a restart), wears the weapon from its slot, levels it up against the ore,
 // takes it off, and meets the server's refusals with its menus back.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "HttpClient.h"
-#include "ServerProcess.h"
+#include "GameAgainstServer.h"
 #include "ServerTestSupport.h"
-#include "game/net/HttpAnswer.h"
 #include "game/net/VxCodec.h"
 #include "host/desktop/SettingsStore.h"
 #include "server/core/RequestReader.h"
@@ -24,50 +18,32 @@
 namespace servertest {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr long long kStart = 1798113600;  // 2026-12-24 12:00 UTC
 // Later starts sync again at the home base (it waits five minutes between syncs).
 constexpr long long kLater = kStart + 600;
 constexpr long long kLatest = kStart + 1200;
 
 // From the title to the stage list (the menu waits for the version check).
-constexpr const char* kToStageList = "frames 3\nwait-idle 600\nframes 2\ntap 101\nframes 2\nexpect-scene 20\n";
-// The home base's sync and its news closed: the gear tab opens only after it.
-constexpr const char* kSyncAtHome =
-    "tap 9997\nframes 5\nexpect-scene 60\nwait-idle 600\nframes 300\n"
-    "expect-text Your army's news is up to date.\ntap 1\nframes 2\n";
+constexpr const char* kToStageList =
+    "frames 3\nwait-idle 3000\nframes 2\ntap 101\nframes 2\nexpect-scene 20\n";
+// From the title to the home base.
+const std::string kToHome = std::string(kToStageList) + "tap 9997\nframes 5\nexpect-scene 60\n";
+// The home base's news of its sync, closed.
+constexpr const char* kHomeNews =
+    "wait-idle 3000\nframes 900\nexpect-text Your army's news is up to date.\ntap 1\nframes 2\n";
 // The home base's battle list, the first general's property layer grown in.
 constexpr const char* kOpenFirstGeneral = "tap 9986\nframes 2\nexpect-scene 30\ntap 7001\nframes 31\n";
 // The weapon slot's list of the property layer opened on its gear tab.
 constexpr const char* kOpenWeapons = "tap-text Gear\nframes 2\ntap 5001\nframes 31\n";
-// A tap that asks the server, and its answer drawn.
-std::string tapAndWait(int tag) { return "tap " + std::to_string(tag) + "\nframes 2\nwait-idle 600\nframes 30\n"; }
 
-class EquipmentEndToEnd : public ::testing::Test {
+class EquipmentEndToEnd : public GameAgainstServer {
 protected:
     void SetUp() override {
-        dir_ = tempFolder("equipment-e2e");
-        fs::create_directories(dir_ + "/device");
-        store_ = dir_ + "/server.db";
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--store", "sqlite:" + store_, "--data", OSTREVALE_SERVER_DATA},
-            dir_ + "/server.log");
-        ASSERT_FALSE(server_->url().empty());
+        makeFolder("equipment-e2e");
+        startServer();
     }
-    void TearDown() override {
-        if (server_) {
-            EXPECT_EQ(server_->stop(), 0);
-        }
-        fs::remove_all(dir_);
-    }
-
-    testsupport::ProgramRun play(long long epoch, const std::string& script) {
-        const std::string file = dir_ + "/script.txt";
-        std::ofstream(file) << script;
-        return testsupport::runOstrevale({"--data", OSTREVALE_BINARY_DIR "/data", "--prefs", dir_ + "/device",
-                                          "--script", file, "--time", std::to_string(epoch)},
-                                         server_->url());
+    testsupport::ProgramRun play(long long epoch, const std::string& script) const {
+        return GameAgainstServer::play("device", script, {"--time", std::to_string(epoch)});
     }
 
     // A request as the army the game founded, with the e-mail and password it
@@ -76,7 +52,7 @@ protected:
                                        const std::vector<std::string>& after = {}) {
         std::vector<std::string> env;
         {
-            host::SettingsStore settings(dir_ + "/device/settings.db");
+            host::SettingsStore settings(device("device") + "/settings.db");
             const std::string saved = VxCodec::DecodeForHttp(settings.getString("VX_LINE_FIX"));
             for (auto f : server::RequestReader::splitKeepingEmpty(saved, '#')) env.emplace_back(f);
         }
@@ -86,101 +62,96 @@ protected:
         for (const std::string& field : own) line.add(field);
         line.add(0LL).add(0LL).add(3);
         for (const std::string& field : after) line.add(field);
-        TestConnection c("127.0.0.1", server_->port());
-        const auto bytes = VxCodec::EncodeForHttp(line.str());
-        const auto answer = c.request("POST", path, std::string(bytes.begin(), bytes.end()));
-        HttpReply reply{true, answer.status, answer.status == 200, answer.body, {}, {}};
-        return HttpAnswer::decode(reply, nullptr).fields;
+        return postTo(server_->port(), path, line);
     }
-
-    // Runs one statement on the server's store; false when it failed.
-    bool storeExec(const std::string& sql) {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(store_.c_str(), &db) == SQLITE_OK;
-        if (ok) {
-            sqlite3_busy_timeout(db, 5000);
-            ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) > 0;
-        }
-        sqlite3_close(db);
-        return ok;
-    }
-    // One row of a query on the store, its columns joined by ",".
-    std::string storeRow(const std::string& sql) {
-        sqlite3* db = nullptr;
-        std::string row = "<none>";
-        if (sqlite3_open_v2(store_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 5000);
-            sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-                sqlite3_step(statement) == SQLITE_ROW) {
-                row.clear();
-                for (int k = 0; k < sqlite3_column_count(statement); ++k) {
-                    const auto* text = sqlite3_column_text(statement, k);
-                    row += (k ? "," : "") + std::string(text ? reinterpret_cast<const char*>(text) : "");
-                }
-            }
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close(db);
-        return row;
-    }
-
-    std::string dir_;
-    std::string store_;
-    std::unique_ptr<ServerProcess> server_;
 };
 
-// The attack figures of the property layer in the order a run's dumps showed them.
-std::vector<std::string> attackFigures(const std::string& output) {
+// In the order a run's dumps showed them, the texts of the labels on the
+// line after a label with this caption (a figure beside its name), only
+// those whose line holds mark when one is given.
+std::vector<std::string> beside(const std::string& output, const std::string& name,
+                                const std::string& mark = "") {
     std::vector<std::string> out;
-    const std::string label = "Label tag=601 ";
-    for (size_t at = output.find(label); at != std::string::npos; at = output.find(label, at + 1)) {
-        const size_t text = output.find("text=\"", at);
-        const size_t end = output.find('\n', at);
-        if (text == std::string::npos || text > end) continue;
-        out.push_back(output.substr(text + 6, output.find('"', text + 6) - text - 6));
+    const std::string caption = "text=\"" + name + "\"\n";
+    for (size_t at = output.find(caption); at != std::string::npos; at = output.find(caption, at + 1)) {
+        const size_t line = at + caption.size();
+        const std::string next = output.substr(line, output.find('\n', line) - line);
+        const size_t text = next.find("text=\"");
+        if (text == std::string::npos || next.find(mark) == std::string::npos) continue;
+        out.push_back(next.substr(text + 6, next.find('"', text + 6) - text - 6));
+    }
+    return out;
+}
+// The dumped states of the buttons showing this caption: "on" or "off".
+std::vector<std::string> buttons(const std::string& output, const std::string& name) {
+    std::vector<std::string> out;
+    const std::string caption = "text=\"" + name + "\"\n";
+    for (size_t at = output.find(caption); at != std::string::npos; at = output.find(caption, at + 1)) {
+        // The button's own line is above its pictures and the label.
+        size_t end = output.rfind('\n', at);
+        for (int up = 0; up < 4 && end != std::string::npos && end > 0; ++up) {
+            const size_t start = output.rfind('\n', end - 1) + 1;
+            const std::string line = output.substr(start, end - start);
+            if (line.find("MenuItem") != std::string::npos) {
+                out.push_back(line.find("disabled") == std::string::npos ? "on" : "off");
+                break;
+            }
+            end = start - 1;
+        }
     }
     return out;
 }
 
 TEST_F(EquipmentEndToEnd, ToolWeaponAndOreFromBuyingToTheGeneral) {
-    // The army founded from the home base.
-    auto run = play(kStart, std::string(kToStageList) +
-                                "tap 9997\nframes 5\nexpect-scene 60\n"
-                                "tap 9989\nframes 2\nexpect-scene 70\nfocus 201\ntype Wei\ntap 101\n"
-                                "wait-idle 600\nframes 2\nexpect-scene 60\nwait-idle 600\nframes 300\n"
-                                "expect-text Your army's news is up to date.\ntap 1\nframes 2\n");
+    // The army founded from the home base buys in its shops: a War Manual
+    // (attack +5) for jade, an Iron Sword (attack +8) and ten iron ore for silver.
+    std::string script = std::string(kToStageList) +
+                         "tap 9997\nframes 5\nexpect-scene 60\n"
+                         "tap 9989\nframes 2\nexpect-scene 70\nfocus 201\ntype Wei\ntap 101\n"
+                         "wait-idle 3000\nframes 2\nexpect-scene 60\nwait-idle 3000\nframes 900\n"
+                         "expect-text Your army's news is up to date.\ntap 1\nframes 2\n";
+    script += tapAndWait(9996) + "expect-scene 80\nexpect-text Jade 2000\n" +
+              buyOffer(6001, "Buy it for 300 jade? You have 2000.", "Bought: War Manual.") + tapAndWait(9997);
+    script += tapAndWait(9994) + "expect-scene 80\nexpect-text Silver 500\n" +
+              buyOffer(6001, "Attack +8", "Bought: Iron Sword. It waits in your armoury.");
+    // The ore shop is one step on from the owned ore.
+    script += tapAndWait(8902) + "expect-scene 230\n" + tapAndWait(9999) + "expect-scene 80\n" +
+              buyOffer(6008, "Buy it for 180 silver? You have 300.", "Bought Iron ore x10.") +
+              tapAndWait(9997);
+    auto run = play(kStart, script);
     ASSERT_EQ(run.status, 0) << run.output;
-
-    // Its purchases: a War Manual (attack +5) for jade, an Iron Sword
-    // (attack +8) and ten iron ore for silver.
-    ASSERT_EQ(asTheArmy("/vx/toolbuy", {"t01"}).at(0), "0");
-    ASSERT_EQ(asTheArmy("/vx/equbuy", {"1", "1"}).at(0), "0");
-    ASSERT_EQ(asTheArmy("/vx/orebuy", {"2", "10"}).at(0), "0");
     ASSERT_EQ(storeRow("SELECT ore0, ore1 FROM ore"), "120,10");
     // Pieces gain experience only in province wars, which this server does not
     // serve yet: the sword is given more than two levels need.
-    ASSERT_TRUE(storeExec("UPDATE owned_equipment SET exp = 1000"));
+    ASSERT_TRUE(storeChange("UPDATE owned_equipment SET exp = 1000"));
 
     // Liu Bei (attack 48) reads the War Manual: attack 53.
-    std::string script = std::string(kToStageList) + kSyncAtHome + kOpenFirstGeneral + "dump\n" +
-                         "tap-text Tools\nwait-idle 600\nframes 30\nexpect-text War Manual\nexpect-text x1\n" +
-                         "tap 6001\nframes 900\ntap 1\nwait-idle 600\nframes 300\n"
-                         "expect-text War Manual used on Liu Bei.\ntap 1\nframes 30\ntap-text Profile\nframes 2\ndump\n";
+    script = kToHome + kHomeNews + kOpenFirstGeneral + "dump\n" +
+             "tap-text Tools\nwait-idle 3000\nframes 30\nexpect-text War Manual\nexpect-text x1\n" +
+             "tap 6001\nframes 900\ntap 1\nwait-idle 3000\nframes 300\n"
+             "expect-text War Manual used on Liu Bei.\ntap 1\nframes 30\ntap-text Profile\nframes 2\ndump\n";
     // He wears the sword: attack 53+8.
     script += std::string(kOpenWeapons) + "expect-text Iron Sword\ntap 6000\n" + tapAndWait(5) +
               "tap-text Profile\nframes 2\ndump\n";
     // It levels up once against six iron ore (attack +9); the next level
     // needs seven of the four left, and the game says so without asking.
-    script += std::string(kOpenWeapons) + tapAndWait(10) + "expect-text Level up this piece?\n" + tapAndWait(1) +
-              "expect-text The piece rose to level 2.\n" + tapAndWait(10) +
+    script += std::string(kOpenWeapons) + tapAndWait(10) + "expect-text Level up this piece?\n" +
+              tapAndWait(1) + "expect-text The piece rose to level 2.\n" + tapAndWait(10) +
               "expect-text more ore than you own\ntap 1\nframes 2\n"
               "tap 9\nframes 30\ntap-text Profile\nframes 2\ndump\n";
     // And he takes it off again.
     script += std::string(kOpenWeapons) + "tap 8\n" + tapAndWait(5) + "tap-text Profile\nframes 2\ndump\n";
+    // The owned ore shows the four iron ore left.
+    // Back at the home base, which syncs again after the changes.
+    script += std::string("back\nframes 30\nback\nframes 30\nexpect-scene 60\n") + kHomeNews +
+              tapAndWait(9981) + "expect-scene 230\ndump\n";
     run = play(kLater, script);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(attackFigures(run.output), (std::vector<std::string>{"48", "53", "53+8", "53+9", "53"}));
+    EXPECT_EQ(beside(run.output, "Attack", "tag=601 "),
+              (std::vector<std::string>{"48", "53", "53+8", "53+9", "53"}))
+        << run.output;
+    EXPECT_EQ(beside(run.output, "Silver"), (std::vector<std::string>{"120"})) << run.output;
+    EXPECT_EQ(beside(run.output, "Iron ore"), (std::vector<std::string>{"4"})) << run.output;
     // The server kept the same.
     EXPECT_EQ(storeRow("SELECT count(*) FROM owned_tool WHERE count > 0"), "0");
     EXPECT_EQ(storeRow("SELECT lv, a, exp, roleid, roleidb FROM owned_equipment"), "2,9,900,0,91");
@@ -188,12 +159,13 @@ TEST_F(EquipmentEndToEnd, ToolWeaponAndOreFromBuyingToTheGeneral) {
     EXPECT_EQ(storeRow("SELECT substr(abilities, 1, 3) FROM role_copy WHERE record_no = 1"), "53_");
 
     // A second use of the one War Manual is refused with the server's text.
-    const std::string role = storeRow("SELECT old_id, name, kind, skill_kind FROM role_copy WHERE record_no = 1");
+    const std::string role =
+        storeRow("SELECT old_id, name, kind, skill_kind FROM role_copy WHERE record_no = 1");
     const auto fields = server::RequestReader::splitKeepingEmpty(role, ',');
     ASSERT_EQ(fields.size(), 4u) << role;
-    const std::vector<std::string> refused = asTheArmy(
-        "/vx/usetool", {"t01", "1", std::string(fields[1]), std::string(fields[0])},
-        {std::string(fields[2]), std::string(fields[3]), "1"});
+    const std::vector<std::string> refused =
+        asTheArmy("/vx/usetool", {"t01", "1", std::string(fields[1]), std::string(fields[0])},
+                  {std::string(fields[2]), std::string(fields[3]), "1"});
     ASSERT_GE(refused.size(), 2u);
     EXPECT_EQ(refused[0], "22");
     EXPECT_EQ(refused[1], "You have none of this tool left.");
@@ -201,15 +173,19 @@ TEST_F(EquipmentEndToEnd, ToolWeaponAndOreFromBuyingToTheGeneral) {
     // After a restart from the same folder: the tool's attack stays, the
     // spent tool is gone from the list, and a piece at the table's top is
     // refused with the server's text, the menus back.
-    ASSERT_TRUE(storeExec("UPDATE owned_equipment SET lv = 15"));
-    script = std::string(kToStageList) + kSyncAtHome + kOpenFirstGeneral + "dump\n" +
-             "tap-text Tools\nwait-idle 600\nframes 30\ndump\ntap-text Profile\nframes 2\n" + kOpenWeapons +
+    ASSERT_TRUE(storeChange("UPDATE owned_equipment SET lv = 15"));
+    script = kToHome + kHomeNews + kOpenFirstGeneral + "dump\n" +
+             "tap-text Tools\nwait-idle 3000\nframes 30\ndump\ntap-text Profile\nframes 2\n" + kOpenWeapons +
              "tap 6000\n" + tapAndWait(10) + "expect-text This piece is at its highest level.\n" +
-             "tap 6\nframes 2\ntap 7\nframes 2\ntap 9\nframes 30\ntap-text Tools\nwait-idle 600\nframes 30\n";
+             "tap 6\nframes 2\ndump\ntap 9\nframes 30\ntap-text Tools\nwait-idle 3000\nframes 30\ndump\n";
     run = play(kLatest, script);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(attackFigures(run.output), (std::vector<std::string>{"53", "53"})) << run.output;
+    EXPECT_EQ(beside(run.output, "Attack", "tag=601 "), (std::vector<std::string>(4, "53"))) << run.output;
     EXPECT_EQ(run.output.find("War Manual"), std::string::npos) << run.output;
+    // The list's filter and then the layer's tabs took taps again.
+    EXPECT_EQ(buttons(run.output, "Usable"), (std::vector<std::string>{"off"})) << run.output;
+    EXPECT_EQ(buttons(run.output, "Tools"), (std::vector<std::string>{"on", "off", "on", "off"}))
+        << run.output;
     EXPECT_EQ(storeRow("SELECT lv, a FROM owned_equipment"), "15,9");
 }
 

@@ -81,4 +81,15 @@ std::string GameAgainstServer::storeRow(const std::string& sql) const {
     return row;
 }
 
+bool GameAgainstServer::storeChange(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(dbPath_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_busy_timeout(db, 5000);  // the server may be writing
+        ok = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) > 0;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
 }  // namespace servertest

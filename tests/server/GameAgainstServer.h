@@ -33,6 +33,8 @@ protected:
     int served(const std::string& path) const;
     // The first row of a query on the store, its columns joined by ","; "<none>" when none.
     std::string storeRow(const std::string& sql) const;
+    // Runs one statement on the store; false when it failed or changed no row.
+    bool storeChange(const std::string& sql) const;
 
     std::string dir_;
     std::string dbPath_;  // the SQLite file

@@ -153,6 +153,15 @@ std::vector<std::string> postTo(unsigned short port, const std::string& path, co
     return HttpAnswer::decode(reply, nullptr).fields;
 }
 
+std::string tapAndWait(int tag) {
+    return "tap " + std::to_string(tag) + "\nframes 5\nwait-idle 3000\nframes 30\n";
+}
+
+std::string buyOffer(int offer, const std::string& confirmation, const std::string& result) {
+    return "tap " + std::to_string(offer) + "\nframes 30\nexpect-text " + confirmation + "\n" + tapAndWait(1) +
+           "expect-text " + result + "\n";
+}
+
 std::string tempFolder(const std::string& what) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "ov-server-" + what + "-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +

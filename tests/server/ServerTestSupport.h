@@ -72,6 +72,12 @@ std::string tempFolder(const std::string& what);
 // port, as the client splits them.
 std::vector<std::string> postTo(unsigned short port, const std::string& path, const MessageLine& line);
 
+// Driver script pieces of the end-to-end tests: a tap that leads to another
+// scene or asks the server, with the answer drawn; and an offer of a shop
+// tapped, its confirmation read, and bought.
+std::string tapAndWait(int tag);
+std::string buyOffer(int offer, const std::string& confirmation, const std::string& result);
+
 // A throwaway CA (dir/ca.pem) and a certificate for 127.0.0.1 signed by it
 // (dir/server.pem, dir/server.key), made with the openssl tool.
 bool makeCertificates(const std::string& dir);

@@ -35,20 +35,10 @@ constexpr const char* kEnlist =
     "focus 201\ntype Wei\ntap 101\nwait-idle 3000\nframes 2\nexpect-scene 60\nwait-idle 3000\nframes 900\n"
     "expect-text Your army's news is up to date.\ntap 1\nframes 60\n";
 
-// A tap that leads to another scene or asks the server, and its answer drawn.
-std::string tapAndWait(int tag) {
-    return "tap " + std::to_string(tag) + "\nframes 5\nwait-idle 3000\nframes 30\n";
-}
 // A help button: the server's text in its dialog, then closed.
 std::string help(int tag, const std::string& text, const std::string& hint) {
     return tapAndWait(tag) + "expect-text " + text + "\ntap 1\nframes 20\nexpect-text " + hint + "\n";
 }
-// An offer tapped, the confirmation read, and bought.
-std::string buy(int offer, const std::string& confirmation, const std::string& result) {
-    return "tap " + std::to_string(offer) + "\nframes 30\nexpect-text " + confirmation + "\n" + tapAndWait(1) +
-           "expect-text " + result + "\n";
-}
-
 // The operator's help text of that number.
 std::string helpText(int number) {
     std::ifstream in(std::string(OSTREVALE_SOURCE_DIR) + "/assets/server/help.csv");
@@ -105,7 +95,7 @@ TEST_F(ShopEndToEnd, BuyingInEveryShopChangesWhatTheServerKeeps) {
               "expect-text 1 / 2\n" +
               tapAndWait(9995) + "expect-text 2 / 2\nexpect-text Hero Annals\n" + tapAndWait(9996) +
               "expect-text 1 / 2\n";
-    script += buy(6001, "Buy it for 300 jade? You have 2000.", "Bought: War Manual.") + "expect-text Jade 1700\n";
+    script += buyOffer(6001, "Buy it for 300 jade? You have 2000.", "Bought: War Manual.") + "expect-text Jade 1700\n";
     for (int k = 0; k < 5; ++k) script += "tap 6001\nframes 30\n" + tapAndWait(1);
     script += "expect-text Jade 200\ntap 6001\nframes 30\nexpect-text It costs 300 jade but you have only 200.\n"
               "tap 0\nframes 20\nexpect-text Jade 200\n";
@@ -113,13 +103,13 @@ TEST_F(ShopEndToEnd, BuyingInEveryShopChangesWhatTheServerKeeps) {
 
     // The armoury: a sword for silver (500 for a new army).
     script += tapAndWait(9994) + "expect-scene 80\nexpect-text Silver 500\nexpect-text Iron Sword\n";
-    script += buy(6001, "Attack +8", "Bought: Iron Sword. It waits in your armoury.") + "expect-text Silver 300\n";
+    script += buyOffer(6001, "Attack +8", "Bought: Iron Sword. It waits in your armoury.") + "expect-text Silver 300\n";
     script += tapAndWait(8902) + "expect-scene 230\nexpect-text 300\n";
 
     // The ore shop: seven kinds in three packs, paged here.
     script += tapAndWait(9999) + "expect-scene 80\nexpect-text Silver 300\nexpect-text 1 / 3\n" + "tap 9995\nframes 5\n" +
               "expect-text 2 / 3\ntap 9996\nframes 5\nexpect-text 1 / 3\n";
-    script += buy(6008, "Buy it for 180 silver? You have 300.", "Bought Iron ore x10.") + "expect-text Silver 120\n";
+    script += buyOffer(6008, "Buy it for 180 silver? You have 300.", "Bought Iron ore x10.") + "expect-text Silver 120\n";
     script += tapAndWait(9997) + "expect-scene 60\n" + tapAndWait(9981) + "expect-scene 230\nexpect-text 120\n";
 
     const testsupport::ProgramRun run = play(script);
