@@ -7,6 +7,10 @@
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/base/VxInfoScene.h"
 #include "game/scenes/lobby/VxLobbi.h"
+#include "game/scenes/league/VxCreateLg.h"
+#include "game/scenes/league/VxLg.h"
+#include "game/scenes/league/VxLgList.h"
+#include "game/scenes/league/VxLgManage.h"
 #include "game/scenes/select/SelectBattle.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/scenes/shop/VxMyOre.h"
@@ -37,4 +41,8 @@ void GameScenes::registerAll() {
     Navigation::registerScene(SceneId::BattleCenter, [] { return VxBattleCenter::scene(); });
     Navigation::registerScene(SceneId::Zhou, [] { return VxZhouScene::scene(); });
     Navigation::registerScene(SceneId::ArmyInfo, [] { return VxArmyInfo::scene(); });
+    Navigation::registerScene(SceneId::League, [] { return VxLg::scene(); });
+    Navigation::registerScene(SceneId::LeagueManage, [] { return VxLgManage::scene(); });
+    Navigation::registerScene(SceneId::CreateLeague, [] { return VxCreateLg::scene(); });
+    Navigation::registerScene(SceneId::LeagueList, [] { return VxLgList::scene(); });
 }

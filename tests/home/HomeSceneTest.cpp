@@ -146,7 +146,7 @@ TEST_F(HomeScene, EveryTargetIsReachedAndBackLeadsToTheStageList) {
         {VxBaseArea::kTradeListTag, SceneNum::kSelectTeam, 3},
         {VxBaseArea::kFarmListTag, SceneNum::kSelectTeam, 4},
         {VxBaseArea::kBattleCenterTag, SceneNum::kBattleCenter, -1},
-        {VxBaseArea::kLeagueTag, 0, -1},
+        {VxBaseArea::kLeagueTag, SceneNum::kLeague, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

@@ -73,9 +73,6 @@ std::string lineBreaks(const std::string& text) {
 }
 
 // Large numbers in ten thousands.
-std::string amountText(int value, int shortAbove, int text, int tenThousandsText) {
-    return value < shortAbove ? VxFunc::formatEnv(text, value) : VxFunc::formatEnv(tenThousandsText, value / kTenThousand);
-}
 
 int listCount(int useKind) {
     return static_cast<int>(SelectRules::readNumbers(koVxEvn.getStringForKey(SelectRules::listKeyOf(useKind))).size());
@@ -127,7 +124,7 @@ std::string VxBaseArea::detailText(int tag) {
             return VxFunc::formatEnv(VxFunc::getVipLevel() > kVipAbove ? kVipLevelText : kLevelText,
                                      koVxEvn.getIntegerForKey("ARMY_LV"));
         case 803:
-            return army ? amountText(VxFunc::getArmyPt(5), kMeritShortAbove, kMeritText, kMeritTenThousandsText)
+            return army ? VxBaseArea::amountText(VxBaseArea::Amount::Merit, VxFunc::getArmyPt(5))
                         : VxFunc::getDataEnv(kNoArmyPoint);
         case 804:
         case 805:
@@ -136,9 +133,9 @@ std::string VxBaseArea::detailText(int tag) {
         case 806:
             return VxFunc::formatEnv(kRolesText, koVxEvn.getIntegerForKey("VxKorro_PlayerNum"));
         case 807:
-            return amountText(VxFunc::getArmyPt(1), kGoldShortAbove, kGoldText, kGoldTenThousandsText);
+            return VxBaseArea::amountText(VxBaseArea::Amount::Gold, VxFunc::getArmyPt(1));
         case 808:
-            return amountText(VxFunc::getArmyPt(2), kGoldShortAbove, kGrainText, kGrainTenThousandsText);
+            return VxBaseArea::amountText(VxBaseArea::Amount::Grain, VxFunc::getArmyPt(2));
         case 809:
         case 810:
         case 811:
@@ -547,4 +544,13 @@ void VxBaseArea::onHttpRequestCompletedSignIn(engine::HttpClient* /*client*/, en
         backToMenu();
     });
     addChild(popup, kSignZOrder);
+}
+
+std::string VxBaseArea::amountText(Amount kind, int value) {
+    const int shortAbove = kind == Amount::Merit ? kMeritShortAbove : kGoldShortAbove;
+    const int text = kind == Amount::Gold ? kGoldText : kind == Amount::Grain ? kGrainText : kMeritText;
+    const int tenThousands = kind == Amount::Gold    ? kGoldTenThousandsText
+                             : kind == Amount::Grain ? kGrainTenThousandsText
+                                                     : kMeritTenThousandsText;
+    return value < shortAbove ? VxFunc::formatEnv(text, value) : VxFunc::formatEnv(tenThousands, value / kTenThousand);
 }

@@ -46,6 +46,11 @@ public:
     static constexpr int kBackTag = 9999;
 
     static constexpr int kSignZOrder = 12;
+
+    // Gold, grain and merit as every army panel shows them: in ten thousands
+    // from a million gold or grain, a hundred thousand merit, upward.
+    enum class Amount { Gold, Grain, Merit };
+    static std::string amountText(Amount kind, int value);
     static constexpr float kInfoWidth = 455;
     static constexpr float kInfoHeight = 110;
     static constexpr float kInfoFontSize = 18;

@@ -1,0 +1,131 @@
+// The reward popup: its panel, its two amounts and the give request.
+#include "game/scenes/league/VxGiveBonus.h"
+
+#include "engine/EditBox.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "game/core/GlobalState.h"
+#include "game/core/VxFunc.h"
+#include "game/core/VxRequest.h"
+#include "game/data/RecordField.h"
+#include "game/scenes/base/VxBaseArea.h"
+#include "game/scenes/league/VxLeague.h"
+#include "game/scenes/league/VxLeagueUi.h"
+
+namespace {
+
+constexpr int kTitle = 959;
+constexpr int kGiveText = 959;
+constexpr int kBadAmountText = 966;
+constexpr int kQuestion = 963;
+constexpr int kWaitText = 477;
+constexpr int kUnreadableText = 508;
+constexpr int kNoAnswerText = 487;
+constexpr int kGiveFailedText = 224;
+constexpr int kCaptions[] = {821, 822, 827, 828};
+constexpr int kBoxCaptions[] = {964, 965};
+
+}  // namespace
+
+VxGiveBonus* VxGiveBonus::create() {
+    return engine::createAutoreleasedWith<VxGiveBonus>(&VxGiveBonus::initGive);
+}
+
+bool VxGiveBonus::initGive() {
+    return initPopup("popbackbig.png", kTitle);
+}
+
+bool VxGiveBonus::readAmounts(std::string_view first, std::string_view second, int32_t& a, int32_t& b) {
+    if (!RecordField::toInt32(first, a) || !RecordField::toInt32(second, b)) return false;
+    return a >= 0 && b >= 0 && static_cast<int64_t>(a) + b > 0;
+}
+
+void VxGiveBonus::buildContent() {
+    for (size_t k = 0; k < values_.size(); ++k) {
+        values_[k] = addValue(kCaptions[k], 0, static_cast<int>(k));
+        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+    }
+    engine::EditBox** boxes[] = {&first_, &second_};
+    for (size_t k = 0; k < 2; ++k) {
+        const float y = getContentSize().height - 46 - 22 * static_cast<float>(k);
+        const float x = getContentSize().width / 2 + 20;
+        if (engine::Label* caption = gameLabel(VxFunc::getDataEnv(kBoxCaptions[k]), 14)) {
+            caption->setColor({153, 51, 0});
+            caption->setAnchorPoint({0, 0.5f});
+            caption->setPosition(x, y);
+            addChild(caption, 2);
+        }
+        engine::EditBox* box = VxLeagueUi::box(100, kAmountLength, "", engine::EditBoxInputMode::Numeric);
+        if (!box) continue;
+        box->setTag(k == 0 ? kFirstBoxTag : kSecondBoxTag);
+        box->setPosition(x + 50, y);
+        addChild(box, 3);
+        *boxes[k] = box;
+    }
+    addButton(kGiveTag, kGiveText, {60, 22});
+}
+
+std::string VxGiveBonus::getValue(int k) const {
+    const size_t i = static_cast<size_t>(k);
+    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
+}
+
+void VxGiveBonus::appeared() {
+    setStatus(VxFunc::getDataEnv(kWaitText));
+    VxRequest::send(VxLeague::kArmyInfoPath, VxLeague::armyInfoLine(), VxLeague::kArmyInfoTag, this,
+                    &VxGiveBonus::onHttpRequestCompletedInfo);
+}
+
+void VxGiveBonus::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    const VxLeague::Army army = VxLeague::readArmy(VxRequest::decodeAnswer(response));
+    switch (army.outcome) {
+        case AnswerOutcome::Accepted: {
+            setStatus("");
+            using Amount = VxBaseArea::Amount;
+            const std::string values[] = {army.name, VxLeague::levelText(army),
+                                          VxBaseArea::amountText(Amount::Gold, army.gold),
+                                          VxBaseArea::amountText(Amount::Grain, army.grain)};
+            for (size_t k = 0; k < values_.size(); ++k) {
+                if (values_[k]) values_[k]->setString(values[k]);
+            }
+            break;
+        }
+        case AnswerOutcome::Refused:
+            setStatus(army.message);
+            break;
+        case AnswerOutcome::Malformed:
+            setStatus(VxFunc::getDataEnv(kUnreadableText));
+            break;
+        case AnswerOutcome::NoAnswer:
+            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            break;
+    }
+    setMenusEnabled(true);
+}
+
+void VxGiveBonus::buttonPressed(int tag) {
+    if (tag != kGiveTag) return;
+    if (!readAmounts(first_ ? first_->getText() : "", second_ ? second_->getText() : "", amounts_[0], amounts_[1])) {
+        setStatus(VxFunc::getDataEnv(kBadAmountText));
+        return;
+    }
+    ask(kQuestion, [this] { give(); });
+}
+
+void VxGiveBonus::give() {
+    setStatus(VxFunc::getDataEnv(kWaitText));
+    VxRequest::send(VxLeague::kGivePath, VxLeague::giveLine(amounts_[0], amounts_[1]), VxLeague::kGiveTag, this,
+                    &VxGiveBonus::onHttpRequestCompletedGive);
+}
+
+void VxGiveBonus::onHttpRequestCompletedGive(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
+    const VxLeague::Reply answer = VxLeague::readReply(VxRequest::decodeAnswer(response));
+    busy_ = false;
+    if (answer.outcome == AnswerOutcome::Accepted) {
+        result_ = 1;
+        VxFunc::state().baseAreaTimeLast = 0;
+    }
+    setStatus(answer.outcome == AnswerOutcome::NoAnswer ? VxFunc::getDataEnv(kGiveFailedText) : answer.message);
+    setMenusEnabled(true);
+}
