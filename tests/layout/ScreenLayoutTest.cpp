@@ -3,7 +3,8 @@
 // list, the team selection, the property panel with its tools tab, equipment
 // slots and equipment list, a whole duel, a team war, army creation in both
 // modes, the settings with every tip page, the three shops with their
-// confirmation and help, and the owned ore
+// confirmation and help, the owned ore and the league screens with their
+// popups
 // show no text outside its box, off the screen or over other text or buttons.
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@
 #include "game/core/GlobalState.h"
 #include "game/core/VxFunc.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/Navigation.h"
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/lobby/VxLobbi.h"
 #include "game/scenes/select/SelectBattle.h"
@@ -534,6 +536,86 @@ TEST_P(ScreenLayout, TheBattleCentreAProvinceItsLayersAndAnArmy) {
     run("tap 9995");
     frames(300);
     EXPECT_TRUE(layoutIsClean(screen("the attack's confirmation")));
+}
+
+TEST_P(ScreenLayout, TheLeagueScreensAndTheirPopups) {
+    makeArmy(3);
+    VxFunc::setGString(GString::LeagueId1, "LEAD0001");
+    VxFunc::setGString(GString::LeagueId2, "LEAD0001");
+    VxFunc::setGString(GString::LeagueName, "Oak");
+    // Every text at its longest: names of five, a notice of thirty characters.
+    const std::string league = "0^ok^LEAD0001^9^Oak^Hold the ford until the spring^x^Steadfast and true^0^"
+                               "9999^x^x^9999999";
+    const std::string members = "0^ok^12^aaaaa_Wwwww_99_0_0_1#bbbbb_Mmmmm_99_1_1_0#ccccc_Ggggg_9_0_2_0#"
+                                "ddddd_Hhhhh_9_1_3_0#eeeee_Kkkkk_9_0_3_0^x";
+    const std::string army = "0^ok^99999999^99999999^9999^9999^9999999^9^1^Wwwww^0^1^x";
+    http->answerTag("vx_armylg", selecttest::answerBody(league));
+    http->answerTag("vx_lgmanage", selecttest::answerBody(league));
+    http->answerTag("vx_armylg2", selecttest::answerBody(league));
+    http->answerTag("vx_lgarmylist", selecttest::answerBody(members));
+    http->answerTag("vx_armyInfopop", selecttest::answerBody(army));
+    http->answerTag("vx_ko_stronger", selecttest::answerBody("0^ok^Founding a clan costs 100000 gold. Go on?"));
+    http->answerTag("vx_ko_lglist",
+                    selecttest::answerBody("0^ok^40^LEAD0001_Ooo_1_99_Hold the ford until the spring_0#"
+                                           "LEAD0002_Www_1_99_Steadfast and true every day_0#"
+                                           "LEAD0003_Mmm_1_9_a_0#LEAD0004_Ggg_1_9_b_0#LEAD0005_Hhh_1_9_c_0#"
+                                           "LEAD0006_Kkk_1_9_d_0#LEAD0007_Lll_1_9_e_0#LEAD0008_Nnn_1_9_f_0#"
+                                           "LEAD0009_Ppp_1_9_g_0#LEAD0010_Qqq_1_9_h_0^x"));
+    auto show = [&](SceneId id) {
+        engine::Director::getInstance()->replaceScene(Navigation::create(id));
+        frames(5);
+    };
+    engine::Director::getInstance()->runWithScene(VxBaseArea::scene());
+    frames(2);
+    show(SceneId::League);
+    EXPECT_TRUE(layoutIsClean(screen("the league home")));
+    run("tap 9905");
+    frames(3);
+    EXPECT_TRUE(layoutIsClean(screen("the league home's members")));
+    run("tap 6001");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the plain army panel")));
+    run("tap 9");
+    frames(3);
+
+    show(SceneId::LeagueList);
+    EXPECT_TRUE(layoutIsClean(screen("the league list in search mode")));
+    run("tap 9998");
+    frames(3);
+    EXPECT_TRUE(layoutIsClean(screen("every league")));
+    run("tap 6002");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the league information")));
+    run("tap 9");
+    frames(3);
+
+    show(SceneId::LeagueManage);
+    EXPECT_TRUE(layoutIsClean(screen("the manage scene")));
+    run("tap 9906");
+    frames(3);
+    run("tap 6001");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("an applicant's panel")));
+    run("tap 9");
+    frames(3);
+    run("tap 9905");
+    frames(3);
+    run("tap 6001");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("a member's panel")));
+    run("tap 10");
+    frames(40);
+    EXPECT_TRUE(layoutIsClean(screen("the reward popup")));
+    run("tap 9");
+    frames(3);
+    run("tap 9");
+    frames(3);
+
+    show(SceneId::CreateLeague);
+    EXPECT_TRUE(layoutIsClean(screen("editing the notice")));
+    VxFunc::setGString(GString::LeagueId1, "");
+    show(SceneId::CreateLeague);
+    EXPECT_TRUE(layoutIsClean(screen("founding a league")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayout, ::testing::ValuesIn(layouttest::checkedSizes()),

@@ -59,7 +59,7 @@ void VxArmyInfoPop::buildContent() {
         truce_->setTag(kTruceTag);
         truce_->setColor({255, 0, 0});
         truce_->setAnchorPoint({0, 0.5f});
-        truce_->setPosition(getContentSize().width / 2 + 130, getContentSize().height - 46 - 66);
+        truce_->setPosition(getContentSize().width / 2 + 20, getContentSize().height - 46 - 88);
         addChild(truce_, 2);
     }
     if (const Choice* choices = choicesOf(kind_)) {
@@ -111,6 +111,7 @@ void VxArmyInfoPop::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, e
             setStatus(VxFunc::getDataEnv(kNoAnswerText));
             break;
     }
+    fitValues();
     setMenusEnabled(true);
 }
 

@@ -36,7 +36,7 @@ constexpr int kOkText = 50;
 constexpr int kWaitText = 477;
 constexpr int kUnreadableText = 508;
 constexpr int kNoAnswerText = 224;
-const engine::Color3B kCaptionColour{255, 204, 102};
+const engine::Color3B kCaptionColour{153, 51, 0};
 
 constexpr ButtonPictures kButton{"btn_10045.png", "btn_10045p.png", "btn_10045d.png"};
 
@@ -116,7 +116,7 @@ void VxCreateLg::createTtfMsg() {
     }
     VxLeagueUi::label(this, VxFunc::formatEnv(kHintText, VxLeague::kNoticeLength), 14, {108, -148}, {0, 0.5f},
                       {255, 0, 0});
-    status_ = VxLeagueUi::label(this, "", 16, {12, -180}, {0, 0.5f}, {255, 255, 0});
+    status_ = VxLeagueUi::label(this, "", 16, {12, -180}, {0, 0.5f}, {204, 0, 0});
     if (status_) status_->setTag(kStatusTag);
 }
 

@@ -101,6 +101,7 @@ void VxGiveBonus::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, eng
             setStatus(VxFunc::getDataEnv(kNoAnswerText));
             break;
     }
+    fitValues();
     setMenusEnabled(true);
 }
 

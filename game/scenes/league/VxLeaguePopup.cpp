@@ -25,6 +25,8 @@ const engine::Color3B kQuestionColour{51, 102, 153};
 
 bool VxLeaguePopup::initPopup(const std::string& background, int title) {
     if (!initWithBackground(background)) return false;
+    setAlignX(1);
+    setAlignY(1);
     title_ = title;
     menu_ = engine::Menu::create();
     if (!menu_) return false;
@@ -67,21 +69,32 @@ void VxLeaguePopup::setStatus(const std::string& text) {
 }
 
 engine::Label* VxLeaguePopup::addValue(int caption, int column, int row) {
-    const float x = 20 + static_cast<float>(column) * getContentSize().width / 2;
+    const float columnWidth = getContentSize().width / 2;
+    const float x = 20 + static_cast<float>(column) * columnWidth;
     const float y = getContentSize().height - 46 - 22 * static_cast<float>(row);
+    float captionWidth = 0;
     if (engine::Label* c = gameLabel(VxFunc::getDataEnv(caption), 14)) {
         c->setColor(kCaptionColour);
         c->setAnchorPoint({0, 0.5f});
         c->setPosition(x, y);
         addChild(c, 2);
+        captionWidth = c->getContentSize().width;
     }
     engine::Label* value = gameLabel(VxFunc::getDataEnv(425), 14);
     if (!value) return nullptr;
     value->setColor(kValueColour);
     value->setAnchorPoint({0, 0.5f});
-    value->setPosition(x + 56, y);
+    value->setPosition(x + captionWidth + 8, y);
     addChild(value, 2);
+    valueWidths_.push_back({value, columnWidth - captionWidth - 36});
     return value;
+}
+
+void VxLeaguePopup::fitValues() {
+    for (const auto& [label, width] : valueWidths_) {
+        label->setScale(1);
+        VxSceneLayer::fitToWidth(label, width);
+    }
 }
 
 engine::MenuItem* VxLeaguePopup::addButton(int tag, int text, const engine::Vec2& at) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/MenuItem.h"
@@ -41,6 +43,8 @@ protected:
     void setStatus(const std::string& text);
     // A caption and its value on row `row` of column `column` (0 or 1).
     engine::Label* addValue(int caption, int column, int row);
+    // Each value shrunk to what its column leaves beside its caption.
+    void fitValues();
     engine::MenuItem* addButton(int tag, int text, const engine::Vec2& at);
     void close();
     // Asks the question on the small background; yes runs onYes, no gives the menus back.
@@ -53,5 +57,6 @@ protected:
 
 private:
     int title_ = 0;
+    std::vector<std::pair<engine::Label*, float>> valueWidths_;
     void menuCallback(engine::Ref* sender);
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float kRowHeight = 24;
 constexpr int kRowTextSize = 16;
 
 }  // namespace
@@ -45,8 +44,10 @@ engine::EditBox* VxLeagueUi::box(float width, int maxLength, const std::string& 
     return box;
 }
 
-void VxLeagueUi::fillRows(engine::Menu* menu, const std::vector<Row>& rows, const engine::Vec2& offset, float width,
-                          engine::MenuCallback callback) {
+void VxLeagueUi::fillRows(engine::Menu* menu, const std::vector<Row>& rows, const engine::Vec2& offset,
+                          const engine::Size& row, engine::MenuCallback callback) {
+    const float width = row.width;
+    const float kRowHeight = row.height;
     if (!menu) return;
     for (int i = 0; i < VxLeague::kLeaguesPerPage; ++i) {
         if (engine::Node* old = menu->getChildByTag(kFirstRowTag + i)) old->removeFromParent();
@@ -76,9 +77,11 @@ void VxLeagueUi::fillRows(engine::Menu* menu, const std::vector<Row>& rows, cons
             // The row is stretched to its size: its texts are scaled back,
             // and down to their cell.
             const float own = text->getContentSize().width;
-            const float fit = own > cellWidth - 6 && own > 0 ? (cellWidth - 6) / own : 1.0f;
-            const float fitY = text->getContentSize().height > kRowHeight - 2
-                                   ? (kRowHeight - 2) / text->getContentSize().height
+            // The row's edge, stretched with it, stays clear on both sides.
+            const float room = cellWidth - 2 * (2 * width / picture.width + 2);
+            const float fit = own > room && own > 0 ? room / own : 1.0f;
+            const float fitY = text->getContentSize().height > kRowHeight - 6
+                                   ? (kRowHeight - 6) / text->getContentSize().height
                                    : 1.0f;
             const float shrink = std::min(fit, fitY);
             text->setScaleX(shrink * picture.width / width);
@@ -88,6 +91,18 @@ void VxLeagueUi::fillRows(engine::Menu* menu, const std::vector<Row>& rows, cons
         }
         menu->addChild(item);
     }
+}
+
+std::vector<VxLeagueUi::Row> VxLeagueUi::memberRows(std::string_view entries) {
+    std::vector<Row> rows;
+    for (const VxLeague::Member& m : VxLeague::members(entries)) {
+        if (rows.size() == VxLeague::kMembersPerPage) break;
+        rows.push_back({m.army,
+                        {{m.shown, m.marked ? engine::Color3B{51, 153, 102} : kWhite},
+                         {m.figure, m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
+                         {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank)}}});
+    }
+    return rows;
 }
 
 std::string VxLeagueUi::keyOf(engine::Node* row) {

@@ -27,9 +27,9 @@ constexpr int kLeaveQuestion = 958;
 constexpr int kYesText = 648;
 constexpr int kNoText = 649;
 constexpr int kCaptions[] = {821, 909, 914, 919, 918};
-constexpr float kNoticeWidth = 390;
+constexpr float kValueWidth = 280;
 constexpr float kListTop = -150;
-constexpr float kListWidth = 330;
+constexpr float kListWidth = VxLeagueUi::kMemberRow.width;
 
 constexpr ButtonPictures kButton{"btn_10045.png", "btn_10045p.png", "btn_10045d.png"};
 constexpr ButtonPictures kNextButton{"btnnext.png", "btnnextp.png", "btnnextd.png"};
@@ -91,22 +91,21 @@ void VxLg::createMenu() {
     }
     const engine::Vec2 origin = VxFunc::leftTopDesion();
     if (engine::MenuItem* prev = addCaptionedButton(menu_, VxLeagueUi::kPrevTag, kPrevButton, 0, 0, callback))
-        prev->setPosition(origin + engine::Vec2(kListWidth + 30, kListTop - 40));
+        prev->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 40));
     if (engine::MenuItem* next = addCaptionedButton(menu_, VxLeagueUi::kNextTag, kNextButton, 0, 0, callback))
-        next->setPosition(origin + engine::Vec2(kListWidth + 30, kListTop - 100));
+        next->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 100));
 }
 
 void VxLg::createTtfMsg() {
-    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {255, 255, 0});
+    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {204, 0, 0});
     if (status_) status_->setTag(kStatusTag);
     for (size_t k = 0; k < values_.size(); ++k) {
         const float y = -36 - 20 * static_cast<float>(k);
-        VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {10, y}, {0, 0.5f}, {255, 204, 102});
+        VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {10, y}, {0, 0.5f}, {153, 51, 0});
         values_[k] = VxLeagueUi::label(this, "", 16, {80, y});
         if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
     }
-    if (values_[4]) values_[4]->setDimensions({kNoticeWidth - 80, 0});
-    pageLabel_ = VxLeagueUi::label(this, "", 14, {kListWidth + 30, kListTop - 70}, {0.5f, 0.5f});
+    pageLabel_ = VxLeagueUi::label(this, "", 14, {kListWidth + 32, kListTop - 70}, {0.5f, 0.5f});
     if (pageLabel_) pageLabel_->setTag(VxLeagueUi::kPageTag);
     showDetails(false);
 }
@@ -163,7 +162,9 @@ void VxLg::onHttpRequestCompletedHome(engine::HttpClient* /*client*/, engine::Ht
                                               VxLeague::rankText(answer.rank, VxLeague::kNoRankText),
                                               answer.notice};
                 for (size_t k = 0; k < values_.size(); ++k) {
-                    if (values_[k]) values_[k]->setString(values[k]);
+                    if (!values_[k]) continue;
+                    values_[k]->setString(values[k]);
+                    fitToWidth(values_[k], kValueWidth);
                 }
                 if (values_[3]) values_[3]->setColor(VxLeague::rankColour(answer.rank));
             } else {
@@ -259,19 +260,11 @@ void VxLg::requestMembers() {
 
 void VxLg::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
     const VxLeague::Page answer = VxLeague::readPage(VxRequest::decodeAnswer(response));
-    std::vector<VxLeagueUi::Row> rows;
     switch (answer.outcome) {
         case AnswerOutcome::Accepted:
             total_ = answer.total;
             setStatus("");
-            for (const VxLeague::Member& m : VxLeague::members(answer.entries)) {
-                if (rows.size() == VxLeague::kMembersPerPage) break;
-                rows.push_back({m.army,
-                                {{m.shown, m.marked ? engine::Color3B{51, 153, 102} : VxLeagueUi::kWhite},
-                                 {m.figure, m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
-                                 {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank)}}});
-            }
-            VxLeagueUi::fillRows(rows_, rows, {10, kListTop}, kListWidth,
+            VxLeagueUi::fillRows(rows_, VxLeagueUi::memberRows(answer.entries), {10, kListTop}, VxLeagueUi::kMemberRow,
                                  engine::menuCallback(this, &VxLg::rowCallback));
             break;
         case AnswerOutcome::Refused:

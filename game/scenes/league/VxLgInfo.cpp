@@ -43,7 +43,6 @@ void VxLgInfo::buildContent() {
         values_[k] = addValue(kCaptions[k], 0, static_cast<int>(k));
         if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
     }
-    if (values_[4]) values_[4]->setDimensions({getContentSize().width - 100, 0});
     level_ = gameLabel("", 14);
     if (level_) {
         level_->setTag(kLevelTag);
@@ -100,6 +99,7 @@ void VxLgInfo::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, engine
             setStatus(VxFunc::getDataEnv(kNoAnswerText));
             break;
     }
+    fitValues();
     setMenusEnabled(true);
 }
 

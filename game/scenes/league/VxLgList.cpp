@@ -26,8 +26,7 @@ constexpr int kChooseText = 934;
 constexpr int kMembersText = 938;
 constexpr int kWaitText = 477;
 constexpr int kNoAnswerText = 487;
-constexpr float kListTop = -70;
-constexpr float kListWidth = 360;
+constexpr float kListTop = -64;
 
 constexpr ButtonPictures kButton{"btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png"};
 constexpr ButtonPictures kNextButton{"btnnext.png", "btnnextp.png", "btnnextd.png"};
@@ -91,10 +90,10 @@ void VxLgList::createMenu() {
 }
 
 void VxLgList::createTtfMsg() {
-    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {255, 255, 0});
+    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {204, 0, 0});
     if (status_) status_->setTag(kStatusTag);
     searchCaption_ = VxLeagueUi::label(this, VxFunc::getDataEnv(kSearchCaption), 16, {10, -40}, {0, 0.5f},
-                                       {255, 204, 102});
+                                       {153, 51, 0});
     search_ = VxLeagueUi::box(120, VxLeague::kSearchLength, VxFunc::getDataEnv(kPlaceholder),
                               engine::EditBoxInputMode::SingleLine);
     if (search_) {
@@ -150,7 +149,7 @@ void VxLgList::menuCallback(engine::Ref* sender) {
             page_ = 1;
             total_ = 0;
             if (search_) search_->setText("");
-            VxLeagueUi::fillRows(rows_, {}, {10, kListTop}, kListWidth, {});
+            VxLeagueUi::fillRows(rows_, {}, {10, kListTop}, VxLeagueUi::kLeagueRow, {});
             setStatus("");
             showMode();
             setMenuEnableVx(true);
@@ -202,9 +201,9 @@ void VxLgList::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine
                 rows.push_back({l.code,
                                 {{l.name, {255, 255, 255}},
                                  {VxFunc::formatEnv(kMembersText, l.members), {204, 204, 204}},
-                                 {l.line, {255, 204, 102}}}});
+                                 {l.line, {153, 51, 0}}}});
             }
-            VxLeagueUi::fillRows(rows_, rows, {10, kListTop}, kListWidth,
+            VxLeagueUi::fillRows(rows_, rows, {10, kListTop}, VxLeagueUi::kLeagueRow,
                                  engine::menuCallback(this, &VxLgList::rowCallback));
             break;
         }

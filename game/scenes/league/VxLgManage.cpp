@@ -35,8 +35,10 @@ constexpr int kNoText = 649;
 constexpr int kWaitText = 477;
 constexpr int kUnreadableText = 508;
 constexpr int kNoAnswerText = 487;
-constexpr float kListTop = -150;
-constexpr float kListWidth = 330;
+constexpr float kListTop = -152;
+constexpr float kColumnWidth = 180;
+constexpr float kNoticeY = -98;
+constexpr float kListWidth = VxLeagueUi::kMemberRow.width;
 
 constexpr ButtonPictures kButton{"btn_10045.png", "btn_10045p.png", "btn_10045d.png"};
 constexpr ButtonPictures kNextButton{"btnnext.png", "btnnextp.png", "btnnextd.png"};
@@ -91,12 +93,12 @@ void VxLgManage::createMenu() {
     const engine::Vec2 origin = VxFunc::leftTopDesion();
     if (engine::MenuItem* post = addCaptionedButton(menu_, kPostTag, kButton, 947, 16, callback)) {
         post->setAnchorPoint({0, 0.5f});
-        post->setPosition(origin + engine::Vec2(262, -116));
+        post->setPosition(origin + engine::Vec2(262, kNoticeY));
     }
     if (engine::MenuItem* prev = addCaptionedButton(menu_, VxLeagueUi::kPrevTag, kPrevButton, 0, 0, callback))
-        prev->setPosition(origin + engine::Vec2(kListWidth + 30, kListTop - 40));
+        prev->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 40));
     if (engine::MenuItem* next = addCaptionedButton(menu_, VxLeagueUi::kNextTag, kNextButton, 0, 0, callback))
-        next->setPosition(origin + engine::Vec2(kListWidth + 30, kListTop - 100));
+        next->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 100));
     rows_ = engine::Menu::create();
     if (rows_) {
         rows_->setPosition(0, 0);
@@ -105,26 +107,29 @@ void VxLgManage::createMenu() {
 }
 
 void VxLgManage::createTtfMsg() {
-    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {255, 255, 0});
+    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {204, 0, 0});
     if (status_) status_->setTag(kStatusTag);
     for (size_t k = 0; k < values_.size(); ++k) {
-        const float x = 10 + 160 * static_cast<float>(k % 2);
+        const float x = 10 + kColumnWidth * static_cast<float>(k % 2);
         const float y = -40 - 24 * static_cast<float>(k / 2);
-        VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {x, y}, {0, 0.5f}, {255, 204, 102});
-        values_[k] = VxLeagueUi::label(this, VxFunc::getDataEnv(kNoValueText), 16, {x + 76, y});
+        engine::Label* caption =
+            VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {x, y}, {0, 0.5f}, {153, 51, 0});
+        const float captionWidth = caption ? caption->getContentSize().width : 0;
+        values_[k] = VxLeagueUi::label(this, VxFunc::getDataEnv(kNoValueText), 16, {x + captionWidth + 8, y});
         if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+        valueWidths_[k] = kColumnWidth - captionWidth - 20;
     }
     notice_ = VxLeagueUi::box(246, VxLeague::kNoticeLength, VxFunc::getDataEnv(kNoticePlaceholder),
                               engine::EditBoxInputMode::SingleLine);
     if (notice_) {
         notice_->setTag(kNoticeBoxTag);
-        notice_->setPosition(VxFunc::leftTopDesion() + engine::Vec2(10, -116));
+        notice_->setPosition(VxFunc::leftTopDesion() + engine::Vec2(10, kNoticeY));
         addChild(notice_, kMenuZOrder);
     }
-    listCaption_ = VxLeagueUi::label(this, VxFunc::getDataEnv(kMembersText), 16, {10, kListTop + 14}, {0, 0.5f},
-                                     {255, 204, 102});
+    listCaption_ = VxLeagueUi::label(this, VxFunc::getDataEnv(kMembersText), 16, {10, kListTop + 12}, {0, 0.5f},
+                                     {153, 51, 0});
     if (listCaption_) listCaption_->setTag(kListCaptionTag);
-    pageLabel_ = VxLeagueUi::label(this, "", 14, {kListWidth + 30, kListTop - 70}, {0.5f, 0.5f});
+    pageLabel_ = VxLeagueUi::label(this, "", 14, {kListWidth + 32, kListTop - 70}, {0.5f, 0.5f});
     if (pageLabel_) pageLabel_->setTag(VxLeagueUi::kPageTag);
 }
 
@@ -183,7 +188,9 @@ void VxLgManage::onHttpRequestCompletedManage(engine::HttpClient* /*client*/, en
                 const std::string values[] = {league.name, league.text, std::to_string(members_),
                                               std::to_string(league.funds)};
                 for (size_t k = 0; k < values_.size(); ++k) {
-                    if (values_[k]) values_[k]->setString(values[k]);
+                    if (!values_[k]) continue;
+                    values_[k]->setString(values[k]);
+                    fitToWidth(values_[k], valueWidths_[k]);
                 }
             }
             if (notice_) notice_->setText(league.notice);
@@ -316,15 +323,7 @@ void VxLgManage::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engi
         case AnswerOutcome::Accepted: {
             total_ = answer.total;
             setStatus("");
-            std::vector<VxLeagueUi::Row> rows;
-            for (const VxLeague::Member& m : VxLeague::members(answer.entries)) {
-                if (rows.size() == VxLeague::kMembersPerPage) break;
-                rows.push_back({m.army,
-                                {{m.shown, m.marked ? engine::Color3B{51, 153, 102} : VxLeagueUi::kWhite},
-                                 {m.figure, m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
-                                 {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank)}}});
-            }
-            VxLeagueUi::fillRows(rows_, rows, {10, kListTop}, kListWidth,
+            VxLeagueUi::fillRows(rows_, VxLeagueUi::memberRows(answer.entries), {10, kListTop}, VxLeagueUi::kMemberRow,
                                  engine::menuCallback(this, &VxLgManage::rowCallback));
             break;
         }
@@ -361,7 +360,7 @@ void VxLgManage::onPopupClosed(engine::Node* node) {
         if (values_[2]) values_[2]->setString(std::to_string(members_));
         if (listCaption_) listCaption_->setString("");
         total_ = 0;
-        VxLeagueUi::fillRows(rows_, {}, {10, kListTop}, kListWidth, {});
+        VxLeagueUi::fillRows(rows_, {}, {10, kListTop}, VxLeagueUi::kMemberRow, {});
     }
     setMenuEnableVx(true);
 }

@@ -75,6 +75,7 @@ private:
     engine::Label* listCaption_ = nullptr;
     engine::Label* pageLabel_ = nullptr;
     std::array<engine::Label*, 4> values_{};
+    std::array<float, 4> valueWidths_{};
     std::string cleanNotice_;
     bool leads_ = false;
     bool sent_ = false;
