@@ -7,10 +7,17 @@
 
 #include "fuzz/FuzzAnswer.h"
 #include "fuzz/FuzzCheck.h"
+#include "game/data/RecordField.h"
 #include "game/net/HttpAnswer.h"
 #include "game/scenes/league/VxLeague.h"
 
 namespace {
+
+// The field read as the readers read numbers.
+bool reads(const std::string& text, int32_t value) {
+    int32_t read = 0;
+    return RecordField::toInt32(text, read) && read == value;
+}
 
 template <typename Answer>
 void checkOutcome(const Answer& read, const HttpAnswer& answer, size_t least) {
@@ -30,17 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VxLeague::Detail detail = VxLeague::readDetail(answer);
     checkOutcome(detail, answer, VxLeague::kDetailFields);
     if (detail.outcome == AnswerOutcome::Accepted) {
-        FUZZ_CHECK(std::to_string(detail.level) == answer.fields[3]);
+        FUZZ_CHECK(reads(answer.fields[3], detail.level));
         FUZZ_CHECK(detail.code == answer.fields[2] && detail.notice == answer.fields[5]);
     }
 
     const VxLeague::Page page = VxLeague::readPage(answer);
     checkOutcome(page, answer, 5);
     if (page.outcome == AnswerOutcome::Accepted) {
-        FUZZ_CHECK(page.total >= 0 && page.entries == answer.fields[3]);
+        FUZZ_CHECK(page.total >= 0 && reads(answer.fields[2], page.total) && page.entries == answer.fields[3]);
         for (const VxLeague::Member& m : VxLeague::members(page.entries)) FUZZ_CHECK(m.army.find('#') == std::string::npos);
         for (const VxLeague::League& l : VxLeague::leagues(page.entries)) FUZZ_CHECK(l.code.find('_') == std::string::npos);
-        (void)VxLeague::pageText(page.total, 1, VxLeague::kMembersPerPage);
     }
 
     const VxLeague::Created made = VxLeague::readCreated(answer);
@@ -54,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VxLeague::Army army = VxLeague::readArmy(answer);
     checkOutcome(army, answer, VxLeague::kDetailFields);
     if (army.outcome == AnswerOutcome::Accepted) {
-        FUZZ_CHECK(std::to_string(army.gold) == answer.fields[2] && army.name == answer.fields[9]);
-        (void)VxLeague::rankText(army.rank, VxLeague::kNoRankText);
+        FUZZ_CHECK(reads(answer.fields[2], army.gold) && reads(answer.fields[7], army.level));
+        FUZZ_CHECK(army.name == answer.fields[9]);
     }
     return 0;
 }

@@ -146,10 +146,12 @@ TEST_F(LeagueRequests, EntriesRanksAndPages) {
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].army, "shu1");
     EXPECT_EQ(members[0].shown, "Shu");
-    EXPECT_EQ(members[0].figure, VxFunc::formatEnv(486, 4));
+    EXPECT_EQ(members[0].figure, 4);
+    EXPECT_FALSE(members[0].vip);
     EXPECT_EQ(members[0].rank, 3);
     EXPECT_FALSE(members[0].marked);
-    EXPECT_EQ(members[1].figure, VxFunc::formatEnv(633, 7));
+    EXPECT_EQ(members[1].figure, 7);
+    EXPECT_TRUE(members[1].vip);
     EXPECT_TRUE(members[1].marked);
     EXPECT_EQ(members[2].army, "bare");
     EXPECT_EQ(members[2].rank, -1);

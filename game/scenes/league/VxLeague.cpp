@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kPageText = 400;
-constexpr int kFigureText = 486;
-constexpr int kVipFigureText = 633;
 constexpr int kCreateFields = 3;
 
 struct RankLook {
@@ -189,7 +187,7 @@ std::vector<VxLeague::Member> VxLeague::members(std::string_view entries) {
         m.army = at(f, 0);
         m.shown = at(f, 1);
         m.vip = lenient(at(f, 3), 0) >= 1;
-        m.figure = VxFunc::formatEnv(m.vip ? kVipFigureText : kFigureText, lenient(at(f, 2), 0));
+        m.figure = lenient(at(f, 2), 0);
         m.rank = lenient(at(f, 4), -1);
         m.marked = lenient(at(f, 5), 0) != 0;
         out.push_back(std::move(m));

@@ -144,8 +144,8 @@ public:
     struct Member {
         std::string army;   // handed to the army popup
         std::string shown;
-        std::string figure;  // already formatted
-        bool vip = false;    // selects the figure's format and colour
+        int32_t figure = 0;
+        bool vip = false;  // selects the figure's format and colour
         int32_t rank = -1;
         bool marked = false;  // colours the name
     };

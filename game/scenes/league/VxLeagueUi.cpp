@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kRowTextSize = 16;
+constexpr int kFigureText = 486;
+constexpr int kVipFigureText = 633;
 
 }  // namespace
 
@@ -99,7 +101,7 @@ std::vector<VxLeagueUi::Row> VxLeagueUi::memberRows(std::string_view entries) {
         if (rows.size() == VxLeague::kMembersPerPage) break;
         rows.push_back({m.army,
                         {{m.shown, m.marked ? engine::Color3B{51, 153, 102} : kWhite},
-                         {m.figure, m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
+                         {VxFunc::formatEnv(m.vip ? kVipFigureText : kFigureText, m.figure), m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
                          {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank)}}});
     }
     return rows;
