@@ -17,6 +17,9 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Navigation.h"
 #include "game/scenes/select/SelectScene.h"
+#include "game/scenes/league/VxLeague.h"
+#include "game/scenes/league/VxLgInfo.h"
+#include "host/desktop/ScriptDriver.h"
 #include "support/SelectTestSupport.h"
 
 namespace selecttest {
@@ -310,8 +313,14 @@ TEST_F(LobbyScene, TheProvinceLobbyInBothModes) {
     ASSERT_TRUE(drive("tap 6002\n")) << driverError;
     EXPECT_TRUE(s->getMenu()->isEnabled());
     EXPECT_EQ(VxFunc::getGString(GString::ChosenLeague), "");
-    ASSERT_TRUE(drive("tap 6001\nexpect-text " + env(1200) + "\ntap 1\n")) << driverError;
+    // A league opens its information to look at only.
+    answer("vx_armylg2", "0^ok^LG7^2^Jade^Hold the pass^x^Steady^-1^12^x^x^0");
+    ASSERT_TRUE(drive("tap 6001\nframes 40\nexpect-text Hold the pass\n")) << driverError;
     EXPECT_EQ(VxFunc::getGString(GString::ChosenLeague), "LG7");
+    EXPECT_EQ(lastLine("vx_armylg2"), VxLeague::infoLine().str());
+    EXPECT_EQ(host::ScriptDriver::findMenuItem(VxLgInfo::kApplyTag), nullptr);
+    EXPECT_FALSE(s->getMenu()->isEnabled());
+    ASSERT_TRUE(drive("tap 9\nframes 2\n")) << driverError;
     EXPECT_TRUE(s->getMenu()->isEnabled());
     // Its back button names the province; a province scene that cannot open
     // gives the notice, then the lobby as it was. 9999 leads to the hub.

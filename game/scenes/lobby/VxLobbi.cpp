@@ -15,11 +15,14 @@
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/scenes/Navigation.h"
+#include "game/scenes/league/VxLgInfo.h"
 #include "game/scenes/select/SelectScene.h"
 #include "game/ui/PictureButton.h"
 #include "game/ui/VxDialogs.h"
 
 namespace {
+
+constexpr int kLeaguePopupZOrder = 12;
 
 constexpr int kTextWaiting = 477;
 constexpr int kTextNoAnswer = 487;
@@ -479,11 +482,13 @@ void VxLobbyZhou::pick(const LobbyRules::Pick& picked, const std::string& /*name
     if (getKind() == LobbyRules::kLeagueKind) {
         if (!picked.isLeague()) return;
         VxFunc::setGString(GString::ChosenLeague, picked.mark);
-        // The league information popup is not in the game yet: the one notice.
+        // The league, to look at only: no applying from here.
+        VxLgInfo::m_nUseFlag = 1;
+        VxLgInfo* popup = VxLgInfo::create();
+        if (!popup) return;
         setBusy(true);
-        if (!VxDialogs::showNotice(this, VxFunc::getDataEnv(Navigation::kNotAvailableText),
-                                   [this] { setBusy(false); }))
-            setBusy(false);
+        popup->setCallbackFunc([this](engine::Node*) { setBusy(false); });
+        addChild(popup, kLeaguePopupZOrder);
         return;
     }
     VxFunc::setGInt(GInt::Province, m_nProvince);
