@@ -121,8 +121,8 @@ TEST_F(EquipmentEndToEnd, ToolWeaponAndOreFromBuyingToTheGeneral) {
     auto run = play(kStart, script);
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(storeRow("SELECT ore0, ore1 FROM ore"), "120,10");
-    // Pieces gain experience only in province wars, which this server does not
-    // serve yet: the sword is given more than two levels need.
+    // Pieces gain experience only from province wars: the sword is given more
+    // than two levels need.
     ASSERT_TRUE(storeChange("UPDATE owned_equipment SET exp = 1000"));
 
     // Liu Bei (attack 48) reads the War Manual: attack 53.
