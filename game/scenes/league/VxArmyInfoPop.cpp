@@ -10,6 +10,7 @@
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/league/VxGiveBonus.h"
 #include "game/scenes/league/VxLeague.h"
+#include "game/scenes/league/VxLeagueUi.h"
 
 namespace {
 
@@ -102,13 +103,9 @@ void VxArmyInfoPop::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, e
             break;
         }
         case AnswerOutcome::Refused:
-            setStatus(army.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(army.outcome, army.message, kUnreadableText, kNoAnswerText));
             break;
     }
     fitValues();

@@ -234,13 +234,9 @@ void VxCreateLg::onHttpRequestCompletedCreate(engine::HttpClient* /*client*/, en
             return;
         }
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kUnreadableText, kNoAnswerText));
             break;
     }
     setMenuEnableVx(true);

@@ -92,13 +92,9 @@ void VxGiveBonus::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, eng
             break;
         }
         case AnswerOutcome::Refused:
-            setStatus(army.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(army.outcome, army.message, kUnreadableText, kNoAnswerText));
             break;
     }
     fitValues();

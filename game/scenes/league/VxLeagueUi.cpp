@@ -107,6 +107,12 @@ std::vector<VxLeagueUi::Row> VxLeagueUi::memberRows(std::string_view entries) {
     return rows;
 }
 
+std::string VxLeagueUi::failureText(AnswerOutcome outcome, const std::string& message, int unreadableText,
+                                    int noAnswerText) {
+    if (outcome == AnswerOutcome::Refused) return message;
+    return VxFunc::getDataEnv(outcome == AnswerOutcome::Malformed ? unreadableText : noAnswerText);
+}
+
 std::string VxLeagueUi::keyOf(engine::Node* row) {
     auto* key = row ? row->getChildByTag<engine::Label>(kHiddenTag) : nullptr;
     return key ? key->getString() : std::string();

@@ -10,6 +10,7 @@
 #include "engine/EditBox.h"
 #include "engine/Geometry.h"
 #include "engine/MenuItem.h"
+#include "game/scenes/start/AnswerOutcome.h"
 
 namespace engine {
 class Label;
@@ -54,6 +55,10 @@ public:
     static std::vector<Row> memberRows(std::string_view entries);
     // The key a row keeps.
     static std::string keyOf(engine::Node* row);
+    // The status line for an answer not accepted: the server's own text when
+    // it refused, else the screen's text for an unreadable or a missing answer.
+    static std::string failureText(AnswerOutcome outcome, const std::string& message, int unreadableText,
+                                   int noAnswerText);
     // Arrows in menu enabled as the page allows, the indicator in label.
     static void setPaging(engine::Menu* menu, engine::Label* indicator, int total, int page, int perPage, bool on,
                           int prevTag = kPrevTag, int nextTag = kNextTag);

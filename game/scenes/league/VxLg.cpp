@@ -172,13 +172,9 @@ void VxLg::onHttpRequestCompletedHome(engine::HttpClient* /*client*/, engine::Ht
             }
             break;
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kUnreadableText, kNoAnswerText));
             break;
     }
     // The buttons follow what the server says the army is.
@@ -268,11 +264,9 @@ void VxLg::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine::Ht
                                  engine::menuCallback(this, &VxLg::rowCallback));
             break;
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kNoAnswerText, kNoAnswerText));
             break;
     }
     setMenuEnableVx(true);

@@ -9,6 +9,7 @@
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
 #include "game/scenes/league/VxLeague.h"
+#include "game/scenes/league/VxLeagueUi.h"
 
 namespace {
 
@@ -90,13 +91,9 @@ void VxLgInfo::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, engine
             }
             break;
         case AnswerOutcome::Refused:
-            setStatus(league.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(league.outcome, league.message, kUnreadableText, kNoAnswerText));
             break;
     }
     fitValues();

@@ -208,11 +208,9 @@ void VxLgList::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine
             break;
         }
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kNoAnswerText, kNoAnswerText));
             break;
     }
     setMenuEnableVx(true);

@@ -298,13 +298,9 @@ void VxLgManage::onHttpRequestCompletedEdit(engine::HttpClient* /*client*/, engi
             setStatus(answer.message);
             break;
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
-            setStatus(VxFunc::getDataEnv(kUnreadableText));
-            break;
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kUnreadableText, kNoAnswerText));
             break;
     }
     setMenuEnableVx(true);
@@ -328,11 +324,9 @@ void VxLgManage::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engi
             break;
         }
         case AnswerOutcome::Refused:
-            setStatus(answer.message);
-            break;
         case AnswerOutcome::Malformed:
         case AnswerOutcome::NoAnswer:
-            setStatus(VxFunc::getDataEnv(kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kNoAnswerText, kNoAnswerText));
             break;
     }
     setMenuEnableVx(true);
