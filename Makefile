@@ -14,7 +14,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 PLAY_ARGS ?=
 
-.PHONY: play test deps bench-deps build bench fuzz clean
+.PHONY: play test screenshots deps bench-deps build bench fuzz clean
 
 play: deps
 	cmake --preset release
@@ -28,6 +28,14 @@ test: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz_all
 	fuzz/run-all build/fuzz 10
+
+# The tour of every screen, pictured at 960 x 640 into docs/screens.
+screenshots: deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	rm -rf docs/screens
+	OSTREVALE_SCREENS=$(CURDIR)/docs/screens SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+		build/test/tests/test_server --gtest_filter='*Tour*.*w960x640'
 
 bench: deps bench-deps
 	cmake --preset release
