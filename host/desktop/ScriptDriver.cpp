@@ -214,6 +214,19 @@ bool ScriptDriver::runLine(const std::string& rawLine) {
         return tapOnly(topMenuItems([tag](const engine::MenuItem& item) { return item.getTag() == tag; }),
                        "with tag " + args[0]);
     }
+    if (command == "tap-if") {
+        // For loops that play on through dialogs that may or may not be up:
+        // a missing or disabled item is no fault, a frame passes instead.
+        int tag = 0;
+        if (args.size() != 1 || !parseNumber(args[0], tag)) return fail("expects a tag");
+        const std::vector<engine::MenuItem*> items = topMenuItems(
+            [tag](const engine::MenuItem& item) { return item.getTag() == tag && item.isEnabled(); });
+        if (items.empty()) {
+            if (context_.runFrame) context_.runFrame();
+            return true;
+        }
+        return tapOnly(items, "with tag " + args[0]);
+    }
     if (command == "tap-text") {
         if (rest.empty()) return fail("expects a text");
         return tapOnly(topMenuItems([&rest](const engine::MenuItem& item) {

@@ -135,6 +135,18 @@ TEST_F(DriverCommandsTest, ATagOnSeveralItemsFailsNamingThemUnlessADialogHoldsTh
     EXPECT_EQ(taps_, 0);
 }
 
+TEST_F(DriverCommandsTest, TapIfPressesOnlyAnItemThatCanBePressed) {
+    EXPECT_TRUE(run("tap-if 7\ntap-if 99\n")) << driver_->error();
+    EXPECT_EQ(taps_, 1);
+    host::ScriptDriver::findMenuItem(7)->setEnabled(false);
+    EXPECT_TRUE(run("tap-if 7\n")) << driver_->error();
+    host::ScriptDriver::findMenuItem(7)->setEnabled(true);
+    host::ScriptDriver::findMenuItem(7)->setVisible(false);
+    EXPECT_TRUE(run("tap-if 7\n")) << driver_->error();
+    EXPECT_EQ(taps_, 1);
+    EXPECT_FALSE(run("tap-if seven\n"));
+}
+
 TEST_F(DriverCommandsTest, TapTextTapsTheItemShowingTheText) {
     addItem(8, "Join team", 400, 40);
     EXPECT_TRUE(run("tap-text Join team\ntap-text Go\n")) << driver_->error();
