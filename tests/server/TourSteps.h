@@ -1,0 +1,23 @@
+// Script pieces the tour's legs share: the way from the title to the hub, an
+// army founded there, the hub's sync read, a dialog read and closed, Back.
+#pragma once
+
+#include <string>
+
+namespace servertest::tour {
+
+// Title, stage list, hub (the menu waits for the version check).
+std::string toHub();
+// At the hub of a device without an army: one founded, its first sync read.
+std::string foundArmy(const std::string& name);
+// At the hub: its sync read and the news of it closed.
+std::string synced();
+// The dialog on screen typed out.
+std::string read();
+// A button whose dialog (a help text, say) is read, looked at with the
+// given lines and closed by its first button.
+std::string dialog(int tag, const std::string& lookLines);
+// The Back key, then the scene it must land on.
+std::string backTo(int scene);
+
+}  // namespace servertest::tour
