@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+
+#include "game/core/DesignResolution.h"
 
 namespace servertest {
 
@@ -19,6 +22,16 @@ std::string TourLeg::look(const std::string& name) const {
         lines += "screenshot " + (std::filesystem::path(folder) / (name + ".png")).string() + "\n";
     }
     return lines;
+}
+
+std::string TourLeg::touch(float x, float y) const {
+    const size_t cross = size().find('x');
+    const game::DesignSize design =
+        game::fitDesignResolution(std::stof(size().substr(0, cross)), std::stof(size().substr(cross + 1)));
+    std::ostringstream line;
+    line << "touch " << x + (design.width - game::kBaseDesignWidth) / 2 << " "
+         << y + (design.height - game::kBaseDesignHeight) / 2 << "\n";
+    return line.str();
 }
 
 testsupport::ProgramRun TourLeg::walk(const std::string& device, const std::string& script,

@@ -17,6 +17,9 @@ protected:
     const std::string& size() const { return GetParam(); }
     // "check-layout", then "screenshot DIR/NAME.png" when pictures are wanted on this run.
     std::string look(const std::string& name) const;
+    // "touch X Y" for a point of the 480 x 320 play area, which stands centred
+    // in this size's design area.
+    std::string touch(float x, float y) const;
     // play() at this run's window size.
     testsupport::ProgramRun walk(const std::string& device, const std::string& script,
                                  const std::vector<std::string>& extra = {}) const;
