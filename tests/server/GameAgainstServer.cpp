@@ -19,7 +19,7 @@ void GameAgainstServer::makeFolder(const std::string& tag) {
 }
 
 void GameAgainstServer::startServer(const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {"--store", store_, "--data", OSTREVALE_SERVER_DATA};
+    std::vector<std::string> args = {"--store", store_, "--data", data_};
     args.insert(args.end(), extra.begin(), extra.end());
     server_ = std::make_unique<ServerProcess>(args, dir_ + "/server.log");
     ASSERT_FALSE(server_->url().empty());

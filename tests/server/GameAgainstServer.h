@@ -39,6 +39,7 @@ protected:
     std::string dir_;
     std::string dbPath_;  // the SQLite file
     std::string store_;   // "sqlite:" and the file, as the server is given it
+    std::string data_ = OSTREVALE_SERVER_DATA;  // the server's data folder; a test may give its own
     std::unique_ptr<ServerProcess> server_;
 };
 
