@@ -46,6 +46,7 @@ constexpr float kStatusY = 304;
 constexpr float kKindRowY = 274;
 constexpr float kSubRowY = 240;
 constexpr float kInfoY = 210;
+constexpr float kInfoHeight = 22;
 constexpr float kListRow1Y = 160;
 constexpr float kListRow2Y = 94;
 constexpr float kListX0 = 56;
@@ -189,8 +190,12 @@ void LobbyScreen::createTtfMsg() {
                                                 : VxFunc::getDataEnv(m_design.startText);
     m_pStatus = label(start, 18, kStatusColor, 10, kStatusY);
     if (m_pStatus) m_pStatus->setDimensions({460, 0});
+    // The server's line about the list: kept to one row above the list, however long.
     m_pInfo = label("", 18, kInfoColor, 10, kInfoY);
-    if (m_pInfo) m_pInfo->setDimensions({460, 0});
+    if (m_pInfo) {
+        m_pInfo->setDimensions({460, kInfoHeight});
+        m_pInfo->setShrinkToFit(9);
+    }
     m_pNameCaption = label(VxFunc::getDataEnv(kTextNameCaption), 16, kCaptionColor, 8, kSubRowY);
     m_pNameBox = addBox(kNameBoxTag, kTextNameHint, LobbyRules::kNameLength, 62, 100);
     m_pMailCaption = label(VxFunc::getDataEnv(kTextMailCaption), 16, kCaptionColor, 170, kSubRowY);
