@@ -158,12 +158,13 @@ void Director::step(double dt) {
     actionManager_->update(dt);
     scheduler_->update(dt);
     if (nextScene_) applyNextScene();
-    if (backend_) draw();
+    draw();
     inStep_ = false;
     drainPool();
 }
 
 void Director::draw() {
+    if (!backend_) return;
     Renderer renderer(*backend_, getDesignToWindowTransform());
     backend_->beginFrame(clearColor_);
     if (runningScene_) runningScene_->visit(renderer, AffineTransform::identity(), 255);

@@ -6,9 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <thread>
 
 #include "curl/CurlTransport.h"
@@ -40,13 +38,6 @@ std::filesystem::path programFolder() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::current_path() : exe.parent_path();
-}
-
-bool scriptTakesScreenshots(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str().find("screenshot") != std::string::npos;
 }
 
 }  // namespace
@@ -116,9 +107,9 @@ bool DesktopApp::start() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size frame{static_cast<float>(options_.width), static_cast<float>(options_.height)};
     if (options_.headless) {
-        const bool paint = !options_.screenshotOnExit.empty() ||
-                           (!options_.script.empty() && scriptTakesScreenshots(options_.script));
-        headless_ = std::make_unique<engine::HeadlessBackend>(frame, paint);
+        // Frames are painted only when a screenshot is taken: the software
+        // canvas costs far more than a step.
+        headless_ = std::make_unique<engine::HeadlessBackend>(frame, false);
         director->setBackend(headless_.get());
     } else {
         engine::sdl::SdlBackend::Options windowOptions;
@@ -178,9 +169,16 @@ void DesktopApp::runFrame() {
 
 bool DesktopApp::saveScreenshot(const std::string& path) {
     if (window_) return window_->saveScreenshot(path);
-    engine::Backend* backend = engine::Director::getInstance()->getBackend();
     engine::Image image;
-    if (!backend || !backend->readPixels(image)) {
+    bool painted = false;
+    if (headless_) {
+        // The screen as it stands, painted once again without a step.
+        headless_->setPaintFrames(true);
+        engine::Director::getInstance()->draw();
+        painted = headless_->readPixels(image);
+        headless_->setPaintFrames(false);
+    }
+    if (!painted) {
         engine::log("screenshot: the backend keeps no picture of the screen");
         return false;
     }

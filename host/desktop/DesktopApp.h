@@ -8,7 +8,7 @@
 #include <string>
 
 namespace engine {
-class Backend;
+class HeadlessBackend;
 namespace sdl {
 class SdlBackend;
 }
@@ -56,7 +56,7 @@ private:
 
     LaunchOptions options_;
     std::unique_ptr<DesktopHost> host_;
-    std::unique_ptr<engine::Backend> headless_;
+    std::unique_ptr<engine::HeadlessBackend> headless_;
     std::unique_ptr<engine::sdl::SdlBackend> window_;
     std::unique_ptr<AppDelegate> app_;
     bool quit_ = false;

@@ -35,6 +35,9 @@ public:
     // Queues an event for pollEvent (what a window system would deliver).
     void pushEvent(InputEvent event) { events_.push_back(std::move(event)); }
 
+    // Painting switched on or off between frames (a screenshot paints only its own frame).
+    void setPaintFrames(bool paint) { paint_ = paint; }
+
     size_t getFrameCount() const { return frames_; }
     // Quads of the frame being drawn, or of the last one once it has ended.
     size_t getQuadCount() const { return quads_; }

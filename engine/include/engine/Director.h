@@ -75,6 +75,9 @@ public:
     // One frame of dt seconds; step() uses the animation interval.
     void step(double dt);
     void step() { step(interval_); }
+    // Draws the running scene through the backend again without a step (a
+    // backend that paints only on demand, for a screenshot).
+    void draw();
     uint64_t getTotalFrames() const { return frames_; }
     // Runs at the start of every frame, before anything else (the HTTP client
     // hands its answers over here, on the game thread). The id removes it again.
@@ -129,7 +132,6 @@ private:
     Director();
     void applyNextScene();
     void updateScale();
-    void draw();
     void reset();
 
     RefPtr<Scene> runningScene_;
