@@ -29,7 +29,8 @@ TEST_P(TourAccountTest, SettingsEnlistCodeAndTakeOver) {
     // the stage list), 9999 and Back (to the stage list), 9997 (code: without
     // an army it offers to enlist; 0 stays, 1 goes to army creation).
     const std::string toSettings = "tap 9998\nframes 2\nexpect-scene 40\n";
-    std::string script = toStageList() + toSettings + look("20-settings") +
+    // The tip blinks in as the settings open.
+    std::string script = toStageList() + toSettings + "frames 130\n" + look("20-settings") +
                          "tap 9995\nframes 5\nexpect-text Tip 2:\ntap 9996\nframes 5\nexpect-text Tip 1:\n"
                          "tap 9996\nframes 5\n" + look("21-settings-last-tip") + "tap 9995\nframes 5\nexpect-text Tip 1:\n"
                          "tap 9994\nframes 2\nexpect-setting VxKorroMusic 0\ntap 9994\nframes 2\n"
