@@ -196,6 +196,8 @@ TEST_F(HomeScene, TheSyncRunsOnceInFiveMinutes) {
     EXPECT_EQ(VxFunc::getGString(GString::ArmySummary), "Army Wei\nready");
     EXPECT_EQ(detail(hub, 807), VxFunc::formatEnv(430, 1000));
     EXPECT_EQ(detail(hub, 803), VxFunc::formatEnv(433, 500));
+    EXPECT_EQ(detail(hub, 804), "Trade 30");
+    EXPECT_EQ(detail(hub, 805), "Farm 40");
     EXPECT_EQ(VxFunc::G_getOreNum(3), 4);
     expectFullMenu(true);
 

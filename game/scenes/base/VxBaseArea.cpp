@@ -32,7 +32,8 @@ constexpr int kNoArmyPoint = 425;
 constexpr int kNameText = 426;
 constexpr int kLevelText = 427;
 constexpr int kVipLevelText = 632;
-constexpr int kPointText = 428;
+constexpr int kTradeText = 1600;  // the commerce and the farm figures, named as their lists are
+constexpr int kFarmText = 1601;
 constexpr int kRolesText = 429;
 constexpr int kGoldText = 430;
 constexpr int kGrainText = 431;
@@ -96,7 +97,7 @@ constexpr std::array<Place, 8> kTopDetails{{
     {808, {170, -28}},
     {803, {330, -28}},
     {804, {12, -48}},
-    {805, {90, -48}},
+    {805, {170, -48}},
 }};
 
 // Centre of button i of the row: the four work lists leave room for their
@@ -128,7 +129,7 @@ std::string VxBaseArea::detailText(int tag) {
                         : VxFunc::getDataEnv(kNoArmyPoint);
         case 804:
         case 805:
-            return army ? VxFunc::formatEnv(kPointText, VxFunc::getArmyPt(tag == 804 ? 3 : 4))
+            return army ? VxFunc::formatEnv(tag == 804 ? kTradeText : kFarmText, VxFunc::getArmyPt(tag == 804 ? 3 : 4))
                         : VxFunc::getDataEnv(kNoArmyPoint);
         case 806:
             return VxFunc::formatEnv(kRolesText, koVxEvn.getIntegerForKey("VxKorro_PlayerNum"));
