@@ -31,6 +31,7 @@ constexpr int kTextUseQuestion = 629;
 constexpr int kTextUse = 1222;
 constexpr int kTextKeep = 1223;
 constexpr int kTextCount = 874;
+constexpr int kTextNoTools = 1602;  // an empty list says where tools come from
 
 const engine::Color3B kDivineColor{255, 0, 0};
 constexpr engine::Color3B kOutcomeColor{51, 102, 153};
@@ -164,7 +165,11 @@ void VxProperty::buildTools() {
     m_pStatus = gameLabel("", 14);
     if (m_pStatus) {
         m_pStatus->setColor(engine::Color3B(153, 51, 0));
-        m_pStatus->setPosition(w / 2 + 120, h - 210);
+        // Server messages and hints wrap inside the panel, under the arrows.
+        m_pStatus->setDimensions({220, 0});
+        m_pStatus->setHorizontalAlignment(engine::TextHAlignment::Center);
+        m_pStatus->setAnchorPoint({0.5f, 1});
+        m_pStatus->setPosition(w / 2 + 120, h - 196);
         m_pStatus->setVisible(false);
         addChild(m_pStatus.get(), 3);
     }
@@ -271,7 +276,7 @@ void VxProperty::drawToolList(bool withIndicator) {
 void VxProperty::writePageIndicator() {
     if (!m_pStatus) return;
     m_pStatus->setString(m_nToolsTotal < 1
-                             ? std::string()
+                             ? VxFunc::getDataEnv(kTextNoTools)
                              : VxFunc::formatEnv(kTextPage, m_nToolsPage, lastToolPage(m_nToolsTotal)));
 }
 

@@ -237,12 +237,12 @@ TEST_F(ToolsTest, TheLastToolOfTheLastPageStepsBackAPage) {
     EXPECT_EQ(status(), VxFunc::formatEnv(400, 1, 1));
     EXPECT_EQ(childText(p->getToolButton(3), VxProperty::kToolNameTag), "D");
 
-    // On page 1 the page stays 1, and with no tool left there is no indicator.
+    // On page 1 the page stays 1, and with no tool left the line says where tools come from.
     VxProperty* single = openTools(toolsAnswer(1, {"t01,A,1"}));
     ASSERT_TRUE(use(0, "0^^ok^9^0^0^")) << driverError;
     ASSERT_TRUE(drive("tap 1\n")) << driverError;
     EXPECT_EQ(single->getToolsPage(), 1);
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), env(1602));
     EXPECT_FALSE(single->getToolButton(0)->isEnabled());
 }
 
