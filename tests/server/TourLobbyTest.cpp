@@ -1,7 +1,7 @@
 // The tour's lobby leg, against the real server: the open lobby through every
 // list kind, search and page, another player befriended on the team selection
-// of an online duel, and a duel against a computer-run army of the first level
-// fought to its end, back in the lobby.
+// of an online duel, and a duel against him, the first army of the first
+// level, fought to its end, back in the lobby.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,12 +61,13 @@ TEST_P(TourLobbyTest, EveryListAndAnOnlineDuel) {
               "tap 9994\nwait-idle 3000\nframes 5\nexpect-text Shu is now your friend.\n" + look("48-team-duel") +
               "tap 9999\nframes 5\nexpect-scene 80\ntap 9999\nwait-idle 3000\nframes 5\nexpect-text Shu\n"
               "tap-text Shu\nframes 2\nexpect-scene 30\nwait-idle 3000\nframes 2\nback\nframes 5\nexpect-scene 80\n";
-    // A computer-run army of the first level: the team joins, 9997 asks for
-    // the fee (0 keeps the team screen, 1 pays and the duel begins), and the
-    // duel is fought to its end, which lands in the lobby.
+    // The first army of the first level, Shu again by 9990: the team joins,
+    // 9997 asks for the fee (0 keeps the team screen, 1 pays and the duel
+    // begins), and the duel is fought to its end, which lands in the lobby.
     script += "tap 9990\nwait-idle 3000\nframes 5\ntap 6001\nframes 2\nexpect-scene 30\nwait-idle 3000\nframes 2\n";
     for (int k = 0; k < 3; ++k) script += "tap 7001\nframes 40\ntap-text Join team\nframes 5\n";
-    script += "tap 9997\n" + read() + look("49-duel-fee") + "tap 0\nframes 5\nexpect-scene 30\ntap 9997\n" + read() +
+    script += "tap 9997\n" + read() + "expect-text Challenge Shu for 30 gold and 5 grain?\n" + look("49-duel-fee") +
+              "tap 0\nframes 5\nexpect-scene 30\ntap 9997\n" + read() +
               "tap 1\nwait-idle 3000\nframes 5\nexpect-scene 120\n" + fight(120) + "expect-scene 80\n";
     run = walk("a", script);
     ASSERT_EQ(run.status, 0) << run.output;
