@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Tour.h"
-#include "TourPlay.h"
+#include "TourSteps.h"
 
 namespace servertest {
 namespace {

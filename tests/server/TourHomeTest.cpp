@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Tour.h"
-#include "TourPlay.h"
+#include "TourSteps.h"
 
 namespace servertest {
 namespace {
@@ -19,9 +19,6 @@ using namespace tour;
 // Noon (UTC) of a day, and the next: the server's day decides the sign-in.
 constexpr long long kDay1 = 1766491200;
 constexpr long long kDay2 = kDay1 + 86400;
-
-// At the hub: the army's news read and closed.
-constexpr const char* kSynced = "wait-idle 3000\nframes 300\nexpect-text Your army's news is up to date.\ntap 1\nframes 2\n";
 
 class TourHomeTest : public TourLeg {
 protected:
@@ -47,10 +44,10 @@ protected:
 TEST_P(TourHomeTest, TheHubAndEverythingItOpens) {
     // Hub without an army: 9995 asks for one first (0 closes the question),
     // 9989 founds it in army creation.
-    std::string script = toStageList() + "tap 9997\nframes 5\nexpect-scene 60\n" + look("31-hub-no-army") +
+    std::string script = toHub() + look("31-hub-no-army") +
                          "tap 9995\n" + read() + look("32-hub-need-army") + "tap 0\nframes 2\nexpect-scene 60\n"
                          "tap 9989\nframes 2\nexpect-scene 70\nfocus 201\ntype Wei\ntap 101\nwait-idle 3000\n"
-                         "frames 2\nexpect-scene 60\n" + kSynced + look("33-hub");
+                         "frames 2\nexpect-scene 60\n" + synced() + look("33-hub");
     // Hub with the army: 9988 (level-up, not yet affordable: 1 closes), 9983
     // (sign-in: the calendar popup, 9 closes it; a second one is refused),
     // 9995 / 9998 / 9994 / 9996 / 9982 / 9981 (battle centre, lobby, the two
@@ -97,8 +94,8 @@ TEST_P(TourHomeTest, TheHubAndEverythingItOpens) {
 
     // Day 2: the level-up offered (0 declines, 1 pays), the calendar popup
     // left by Back, the news paged by 9995 / 9996, Back to the stage list.
-    run = walk(kDay1, "set-time " + std::to_string(kDay2) + "\n" + toStageList() +
-                          "tap 9997\nframes 5\nexpect-scene 60\n" + kSynced + "tap 9988\n" + read() +
+    run = walk(kDay1, "set-time " + std::to_string(kDay2) + "\n" + toHub() + synced() +
+                          "tap 9988\n" + read() +
                           "expect-text Spend 1000 gold and 500 grain\n" + look("42-hub-level-up") +
                           "tap 0\nframes 2\ntap 9988\n" + read() + "tap 1\nwait-idle 3000\n" + read() +
                           "expect-text Your army is now level 2!\ntap 1\nframes 2\nexpect-text Army level 2\n"

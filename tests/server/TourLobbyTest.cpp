@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Tour.h"
-#include "TourPlay.h"
+#include "TourSteps.h"
 
 namespace servertest {
 namespace {
@@ -26,10 +26,7 @@ protected:
         return TourLeg::walk(device, script, {"--time", std::to_string(kStart), "--seed", "7"});
     }
     // From the launch to the hub of a device without an army, one founded there.
-    static std::string founded(const std::string& name) {
-        return toStageList() + "tap 9997\nframes 5\nexpect-scene 60\ntap 9989\nframes 2\nfocus 201\ntype " + name +
-               "\ntap 101\nwait-idle 3000\nframes 2\nexpect-scene 60\nwait-idle 3000\n" + read() + "tap 1\nframes 2\n";
-    }
+    static std::string founded(const std::string& name) { return toHub() + foundArmy(name); }
 };
 
 TEST_P(TourLobbyTest, EveryListAndAnOnlineDuel) {
