@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "ServerTestSupport.h"
 #include "Tour.h"
 #include "TourSteps.h"
 
@@ -33,9 +34,8 @@ protected:
         return TourLeg::walk("device", script, {"--time", std::to_string(epoch)});
     }
     // From the hub into a screen and back to the hub with the Back key.
-    static std::string visit(int button, int scene, const std::string& picture) {
-        return "tap " + std::to_string(button) + "\nwait-idle 3000\nframes 30\nexpect-scene " +
-               std::to_string(scene) + "\n" + picture + "back\nwait-idle 3000\nframes 5\nexpect-scene 60\n";
+    static std::string visit(int button, int scene) {
+        return tapAndWait(button) + "expect-scene " + std::to_string(scene) + "\n" + backTo(60);
     }
 
     std::string clock_;
@@ -56,8 +56,8 @@ TEST_P(TourHomeTest, TheHubAndEverythingItOpens) {
               "tap 9983\nwait-idle 3000\nframes 40\nexpect-text Calendar\n" + look("35-sign-in") +
               "tap 9\nframes 2\nexpect-text Gold 5200\ntap 9983\nwait-idle 3000\n" + read() +
               "expect-text You have signed in today already.\ntap 1\nframes 2\n" +
-              visit(9995, 140, "") + visit(9998, 80, "") + visit(9994, 80, "") + visit(9996, 80, "") +
-              visit(9982, 200, "") + visit(9981, 230, "");
+              visit(9995, 140) + visit(9998, 80) + visit(9994, 80) + visit(9996, 80) + visit(9982, 200) +
+              visit(9981, 230);
     // Work lists 9987 / 9986 / 9985 / 9984: each left by 9999 and by Back.
     for (int button : {9987, 9986, 9985, 9984}) {
         const std::string open = "tap " + std::to_string(button) + "\nframes 5\nexpect-scene 30\n";
