@@ -29,18 +29,20 @@ bool isLeagueText(std::string_view text, size_t minChars, size_t maxChars) {
     return count && *count >= minChars && *count <= maxChars && isCanInput3(text);
 }
 
-// The one answer layout of path 932; funds are shown to members only.
+// The one answer layout of path 932; the text under the name is the
+// leader's name, and funds are shown to members only.
 std::string infoAnswer(Call& call, const std::optional<League>& league, const std::optional<Membership>& viewer) {
     AnswerLine a;
     a.add(0).text(call.data().text("ok"));
     if (!league) return a.text("").add(0).text("").text("").add(0).text("").add(kNoRank).add(0).add(0).add(0).add(0).str();
     const bool member = viewer && viewer->code == league->code;
+    const auto leader = call.tx.armyById(league->leaderId);
     return a.text(league->code)
         .add(league->level)
         .text(league->name)
         .text(league->notice)
         .add(0)
-        .text(league->motto)
+        .text(leader ? leader->name : std::string())
         .add(member ? viewer->rank : kNoRank)
         .add(league->members)
         .add(0)
@@ -267,13 +269,13 @@ std::string leagueList(Call& call) {
 
 std::string leagueWarLeagues(Call& call, int offset, int limit) {
     // Lobby records of 19 fields with the code in f0 and f12 and the name in
-    // f14; f17 and f18 are a league war's funds and score, and none has run.
+    // f14; f17 is the member count and f18 a league war's score, and none has run.
     std::string records;
     for (const League& l : call.tx.leagues("", offset, limit)) {
         if (!records.empty()) records += "#";
         records += field(l.code) + "_" + field(l.name) + "_" + std::to_string(l.level) + "_" +
                    std::to_string(l.members) + "_0_0_0_0_0_0_0_" + std::to_string(kNoRank) + "_" + field(l.code) +
-                   "_" + field(l.notice) + "_" + field(l.name) + "_0_0_0_0";
+                   "_" + field(l.notice) + "_" + field(l.name) + "_0_0_" + std::to_string(l.members) + "_0";
     }
     return AnswerLine()
         .add(0)

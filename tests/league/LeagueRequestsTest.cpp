@@ -168,7 +168,9 @@ TEST_F(LeagueRequests, EntriesRanksAndPages) {
     for (int rank = 0; rank < 4; ++rank) EXPECT_EQ(VxLeague::rankText(rank, 832), env(texts[rank]));
     EXPECT_EQ(VxLeague::rankText(4, 832), env(832));
     EXPECT_EQ(VxLeague::rankText(-1, 0), "");
-    EXPECT_EQ(VxLeague::rankColour(2), (engine::Color3B{255, 102, 0}));
+    EXPECT_EQ(VxLeague::rankColour(2, {1, 2, 3}), (engine::Color3B{255, 102, 0}));
+    // Without a rank, the colour of the values beside it: white would vanish on parchment.
+    EXPECT_EQ(VxLeague::rankColour(-1, {1, 2, 3}), (engine::Color3B{1, 2, 3}));
 
     EXPECT_EQ(VxLeague::pageText(0, 1, 5), "");
     EXPECT_EQ(VxLeague::pageText(5, 1, 5), VxFunc::formatEnv(400, 1, 1));

@@ -3,9 +3,11 @@
 // apply, and its leader accepts one and turns the other down; then edits the
 // notice, gives the member a gift from the funds and removes it; the member
 // applies again, is taken back and leaves. Each step seen on the screens and
-// in the store.
+// in the store. A stranger finds the league in the lobby of a province at
+// league war and looks at it there, without a way to join or manage it.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,37 @@ constexpr const char* kToLeague = "tap 9982\nwait-idle 600\nframes 2\nexpect-sce
 std::string applyTo(const std::string& league) {
     return "tap 6001\nframes 40\nwait-idle 600\nframes 2\nexpect-text " + league +
            "\ntap 8\nwait-idle 600\nframes 5\nexpect-text Your application to " + league + " has been sent.\n";
+}
+
+// The nodes under the first "VxLgInfo" line of a script's dump: each line's
+// class and tag ("MenuItemImage tag=9") and the texts shown there.
+struct PopupDump {
+    std::vector<std::string> items;
+    std::vector<std::string> texts;
+};
+PopupDump infoPopup(const std::string& output) {
+    PopupDump dump;
+    std::istringstream lines(output);
+    size_t depth = std::string::npos;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
+        if (depth == std::string::npos) {
+            if (line.compare(indent, 9, "VxLgInfo ") == 0) depth = indent;
+            continue;
+        }
+        if (indent <= depth) break;
+        if (line.compare(indent, 13, "MenuItemImage") == 0)
+            dump.items.push_back(line.substr(indent, line.find(' ', line.find("tag=")) - indent));
+        const size_t text = line.find(" text=\"");
+        if (text != std::string::npos) dump.texts.push_back(line.substr(text + 7, line.size() - text - 8));
+    }
+    return dump;
+}
+bool shows(const PopupDump& dump, const std::string& text) {
+    for (const std::string& t : dump.texts)
+        if (t == text) return true;
+    return false;
 }
 
 class LeagueEndToEnd : public GameAgainstServer {
@@ -141,6 +174,49 @@ TEST_F(LeagueEndToEnd, ALeagueFoundedJoinedRewardedAndLeft) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(storeRow("SELECT COUNT(*) FROM league_member WHERE army_id = " + armyId("Shu")), "0");
     EXPECT_EQ(storeRow("SELECT COUNT(*) FROM league_member"), "1");
+}
+
+TEST_F(LeagueEndToEnd, AStrangerLooksAtTheLeagueFromAProvinceAtLeagueWar) {
+    auto run = play("a", std::string(kToHub) + foundArmy("Wei"), kStart);
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = play("a",
+               std::string(kToHub) + kSynced + kToLeague +
+                   "tap 9913\nwait-idle 600\nframes 2\nfocus 901\ntype Oak\nfocus 902\ntype Hold the ford\ntap 101\n" +
+                   kRead + "frames 600\ntap 1\nwait-idle 600\n" + kRead + "tap 1\nframes 5\nexpect-scene 60\n",
+               kStart + kLater);
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The operator opens a league war in province 5.
+    ASSERT_TRUE(storeChange("UPDATE province SET state = 2 WHERE n = 5"));
+
+    // Shu: battle centre, province 5, one general on the attack list, its lobby,
+    // the league list of the war, the league.
+    run = play("b",
+               std::string(kToHub) + foundArmy("Shu") +
+                   "tap 9995\nwait-idle 600\nframes 5\nexpect-scene 140\ntap 8805\nwait-idle 600\nframes 5\n"
+                   "expect-scene 150\ntap 9986\nframes 40\ntap 7001\nframes 31\ntap-text Join team\nframes 2\n"
+                   "tap 9997\nwait-idle 600\nframes 40\nexpect-scene 150\n"
+                   "tap 9998\nframes 5\nexpect-scene 160\n"
+                   // By level, and there the league war's own list.
+                   "tap 9990\nwait-idle 600\nframes 5\ntap 9802\nwait-idle 600\nframes 5\n"
+                   "expect-text Choose a clan to view its notice.\ncheck-layout\n"
+                   "tap-text Oak\nframes 40\nwait-idle 600\nframes 2\ncheck-layout\ndump\n"
+                   // Closed, the lobby is usable again: another list, then back to the province.
+                   "tap 9\nframes 5\nexpect-scene 160\ntap 9801\nwait-idle 600\nframes 5\n"
+                   "expect-text No league war is running.\ntap 9997\nframes 5\nexpect-scene 150\n",
+               kStart + kLater);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const PopupDump popup = infoPopup(run.output);
+    EXPECT_TRUE(shows(popup, "Oak")) << run.output;
+    EXPECT_TRUE(shows(popup, "Wei")) << run.output;
+    EXPECT_TRUE(shows(popup, "Hold the ford")) << run.output;
+    EXPECT_TRUE(shows(popup, "1")) << run.output;  // members
+    // To look at only: the close button and nothing to apply or manage with.
+    EXPECT_EQ(popup.items, std::vector<std::string>{"MenuItemImage tag=9"}) << run.output;
+    EXPECT_EQ(served("vx/enemylistlg"), 3);
+    EXPECT_EQ(served("vx/enemylistzhou"), 0);
+    EXPECT_EQ(served("vx/lginfo"), 2);  // Wei's league home, then the popup
+    EXPECT_EQ(served("vx/lgmember"), 0);
+    EXPECT_EQ(storeRow("SELECT COUNT(*) FROM league_application"), "0");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_P(Leagues, FoundEditSearchApplyDecideGiveRemoveAndLeave) {
 
     // The league home and the manage scene's shared answer.
     auto info = post("vx/lginfo", infoLine("Wei", "", 0));
-    EXPECT_EQ(info, (std::vector<std::string>{"0", data_->text("ok"), lg, "1", "Han", "Hello all", "0", "", "0", "1",
+    EXPECT_EQ(info, (std::vector<std::string>{"0", data_->text("ok"), lg, "1", "Han", "Hello all", "0", "Wei", "0", "1",
                                               "0", "0", "2000"}));
     const auto edited = post("vx/lgedit", editLine("Wei", 2, "Han", "Welcome"));
     ASSERT_EQ(edited.size(), 3u);
@@ -157,7 +157,7 @@ TEST_P(Leagues, FoundEditSearchApplyDecideGiveRemoveAndLeave) {
     const auto lobby = post("vx/enemylistlg", provinceLobbyLine("Shu", 17));
     ASSERT_EQ(lobby.size(), 6u);
     EXPECT_EQ(lobby[2], "1");
-    EXPECT_EQ(lobby[3], lg + "_Han_1_1_0_0_0_0_0_0_0_-1_" + lg + "_Welcome_Han_0_0_0_0");
+    EXPECT_EQ(lobby[3], lg + "_Han_1_1_0_0_0_0_0_0_0_-1_" + lg + "_Welcome_Han_0_0_1_0");
     EXPECT_EQ(post("vx/enemylistlg", provinceLobbyLine("Shu", 0))[2], "0");
     // An outsider sees the league, not its funds or a rank.
     info = post("vx/lginfo", infoLine("Shu", lg, 2));
@@ -310,6 +310,7 @@ TEST_P(Leagues, TheHighestRankLeadsOnAndTheLastToLeaveClosesTheLeague) {
     EXPECT_EQ(synced("Shu"), std::make_pair(han, han));
     EXPECT_EQ(league(han)->leaderId, army("Shu")->id);
     EXPECT_EQ(membership("Shu")->rank, 0);
+    EXPECT_EQ(post("vx/lginfo", infoLine("Jin", han, 2))[7], "Shu");
     // The new leader decides the waiting application.
     EXPECT_EQ(act("Shu", "Jin", han, 3), "0");
     ASSERT_EQ(act("Jin", "", han, 1), "0");

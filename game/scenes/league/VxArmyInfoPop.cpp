@@ -98,7 +98,7 @@ void VxArmyInfoPop::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, e
                 if (values_[k]) values_[k]->setString(values[k]);
             }
             if (values_[1]) values_[1]->setColor(army.vip ? engine::Color3B{204, 102, 0} : engine::Color3B{0, 0, 0});
-            if (values_[7]) values_[7]->setColor(VxLeague::rankColour(army.rank));
+            if (values_[7]) values_[7]->setColor(VxLeague::rankColour(army.rank, kValueColour));
             if (truce_) truce_->setString(army.truce ? VxFunc::getDataEnv(kTruceText) : std::string());
             break;
         }

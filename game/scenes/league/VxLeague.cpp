@@ -211,9 +211,9 @@ std::string VxLeague::rankText(int rank, int other) {
     return other > 0 ? VxFunc::getDataEnv(other) : std::string();
 }
 
-engine::Color3B VxLeague::rankColour(int rank) {
+engine::Color3B VxLeague::rankColour(int rank, const engine::Color3B& plain) {
     if (rank >= 0 && rank < static_cast<int>(std::size(kRanks))) return kRanks[rank].colour;
-    return {255, 255, 255};
+    return plain;
 }
 
 std::string VxLeague::pageText(int total, int page, int perPage) {

@@ -158,9 +158,10 @@ public:
     static std::vector<Member> members(std::string_view entries);
     static std::vector<League> leagues(std::string_view entries);
 
-    // Rank 0..3 as a text and its colour; other ranks give `other` in white.
+    // Rank 0..3 as a text and its colour; other ranks give the text `other`
+    // in the colour `plain` of the values beside it.
     static std::string rankText(int rank, int other);
-    static engine::Color3B rankColour(int rank);
+    static engine::Color3B rankColour(int rank, const engine::Color3B& plain);
     // An army's level through its plain or VIP format.
     static std::string levelText(const Army& army);
     // Page indicator: empty without entries.

@@ -18,7 +18,6 @@ constexpr int kNoText = 649;
 constexpr float kEntranceSeconds = 0.5f;
 constexpr ButtonPictures kButton{"btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png"};
 const engine::Color3B kCaptionColour{153, 51, 0};
-const engine::Color3B kValueColour{0, 0, 0};
 const engine::Color3B kQuestionColour{51, 102, 153};
 
 }  // namespace

@@ -31,6 +31,8 @@ public:
     bool isBusy() const { return busy_; }
 
 protected:
+    static constexpr engine::Color3B kValueColour{0, 0, 0};
+
     bool initPopup(const std::string& background, int title);
     void build() final;
     // What the popup shows besides its frame.

@@ -102,7 +102,7 @@ std::vector<VxLeagueUi::Row> VxLeagueUi::memberRows(std::string_view entries) {
         rows.push_back({m.army,
                         {{m.shown, m.marked ? engine::Color3B{51, 153, 102} : kWhite},
                          {VxFunc::formatEnv(m.vip ? kVipFigureText : kFigureText, m.figure), m.vip ? engine::Color3B{255, 204, 0} : engine::Color3B{204, 204, 204}},
-                         {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank)}}});
+                         {VxLeague::rankText(m.rank, 0), VxLeague::rankColour(m.rank, kWhite)}}});
     }
     return rows;
 }

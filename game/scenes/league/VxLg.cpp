@@ -166,7 +166,7 @@ void VxLg::onHttpRequestCompletedHome(engine::HttpClient* /*client*/, engine::Ht
                     values_[k]->setString(values[k]);
                     fitToWidth(values_[k], kValueWidth);
                 }
-                if (values_[3]) values_[3]->setColor(VxLeague::rankColour(answer.rank));
+                if (values_[3]) values_[3]->setColor(VxLeague::rankColour(answer.rank, VxLeagueUi::kInk));
             } else {
                 showDetails(false);
             }

@@ -1,4 +1,4 @@
-// The league home: whether the army belongs to a league, its name, motto,
+// The league home: whether the army belongs to a league, its name, leader,
 // the army's rank and the notice, a page of its members, and the way to
 // leave, find, found or manage a league. Opened from the home base.
 #pragma once
@@ -26,7 +26,7 @@ public:
     static constexpr int kMembersTag = 9905;
     static constexpr int kHomeTag = 9999;
     static constexpr int kStatusTag = 700;
-    static constexpr int kFirstValueTag = 801;  // army, league, motto, rank, notice
+    static constexpr int kFirstValueTag = 801;  // army, league, leader, rank, notice
     static constexpr int kPopupZOrder = 12;
 
     bool init() override;

@@ -82,7 +82,7 @@ void VxLgInfo::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, engine
                 for (size_t k = 0; k < values_.size(); ++k) {
                     if (values_[k]) values_[k]->setString(values[k]);
                 }
-                if (values_[3]) values_[3]->setColor(VxLeague::rankColour(league.rank));
+                if (values_[3]) values_[3]->setColor(VxLeague::rankColour(league.rank, kValueColour));
                 if (level_) level_->setString(VxFunc::formatEnv(kLevelText, league.level));
             } else {
                 for (engine::Label* value : values_) {

@@ -1,5 +1,5 @@
 // One league as the league list and the province lobby show it: name,
-// members, motto, the viewer's rank and the notice; from the list the army
+// members, leader, the viewer's rank and the notice; from the list the army
 // applies to join it here. Always reports -1.
 #pragma once
 
@@ -16,7 +16,7 @@ class VxLgInfo : public VxLeaguePopup {
 public:
     static constexpr int kApplyTag = 8;
     static constexpr int kHelpTag = 7;
-    static constexpr int kFirstValueTag = 801;  // name, members, motto, rank, notice
+    static constexpr int kFirstValueTag = 801;  // name, members, leader, rank, notice
     static constexpr int kLevelTag = 806;       // hidden
     // 0 the full popup, 1 view only; the opener sets it before creating one.
     static int m_nUseFlag;

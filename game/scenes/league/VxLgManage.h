@@ -1,4 +1,4 @@
-// The leader's view of the own league: name, motto, member count and funds,
+// The leader's view of the own league: name, leader, member count and funds,
 // the notice editor, and the member and applicant lists whose entries open
 // the army popup where the leader decides on them.
 #pragma once
@@ -29,7 +29,7 @@ public:
     static constexpr int kNoticeBoxTag = 902;
     static constexpr int kStatusTag = 700;
     static constexpr int kListCaptionTag = 701;
-    static constexpr int kFirstValueTag = 801;  // name, motto, members, funds
+    static constexpr int kFirstValueTag = 801;  // name, leader, members, funds
     static constexpr int kPopupZOrder = 12;
 
     bool init() override;

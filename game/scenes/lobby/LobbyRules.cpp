@@ -19,9 +19,9 @@ const std::array<engine::Color3B, 4> kStateColors = {
 
 constexpr int kLevelText = 486;
 constexpr int kVipText = 633;
-constexpr int kFundsText = 973;
+constexpr int kMembersText = 973;
 constexpr int kScoreText = 974;
-constexpr int kFundsBigText = 975;
+constexpr int kMembersBigText = 975;
 constexpr int kScoreBigText = 976;
 
 size_t charCount(std::string_view text) {
@@ -149,7 +149,7 @@ LobbyRules::Look LobbyRules::lookOf(const Record& record, const Design& design, 
             look.name = record.text14;
             look.nameColor = kLeagueNameColor;
             const bool scored = record.fieldCount > 18;
-            look.line = bigValue(scored ? record.value17 : 0, kFundsText, kFundsBigText);
+            look.line = bigValue(scored ? record.value17 : 0, kMembersText, kMembersBigText);
             look.state = bigValue(scored ? record.value18 : 0, kScoreText, kScoreBigText);
         }
     }
