@@ -172,6 +172,11 @@ TEST_F(LeagueRequests, EntriesRanksAndPages) {
     // Without a rank, the colour of the values beside it: white would vanish on parchment.
     EXPECT_EQ(VxLeague::rankColour(-1, {1, 2, 3}), (engine::Color3B{1, 2, 3}));
 
+    // The pack has a text for one member and one for any other count.
+    EXPECT_EQ(VxLeague::membersText(1), "1 member");
+    EXPECT_EQ(VxLeague::membersText(0), "0 members");
+    EXPECT_EQ(VxLeague::membersText(20), "20 members");
+
     EXPECT_EQ(VxLeague::pageText(0, 1, 5), "");
     EXPECT_EQ(VxLeague::pageText(5, 1, 5), VxFunc::formatEnv(400, 1, 1));
     EXPECT_EQ(VxLeague::pageText(6, 2, 5), VxFunc::formatEnv(400, 2, 2));

@@ -277,8 +277,13 @@ TEST_F(LeagueScenes, TheInfoPopupViewOnlyAndItsFailures) {
         VxLgInfo::m_nUseFlag = 1;
         VxLgInfo* info = VxLgInfo::create();
         ASSERT_NE(info, nullptr);
+        const size_t asked = sentLines(VxLeague::kInfoTag).size();
         base->addChild(info, 12);
+        // The request waits for the popup to have grown to its size.
+        frames(20);
+        EXPECT_EQ(sentLines(VxLeague::kInfoTag).size(), asked);
         grow();
+        EXPECT_EQ(sentLines(VxLeague::kInfoTag).size(), asked + 1);
         EXPECT_EQ(info->getStatus(), c.status);
         EXPECT_EQ(host::ScriptDriver::findMenuItem(VxLgInfo::kApplyTag), nullptr);
         if (c.status.empty()) {

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kPageText = 400;
+constexpr int kMembersText = 938;
+constexpr int kOneMemberText = 1540;
 constexpr int kCreateFields = 3;
 
 struct RankLook {
@@ -214,6 +216,10 @@ std::string VxLeague::rankText(int rank, int other) {
 engine::Color3B VxLeague::rankColour(int rank, const engine::Color3B& plain) {
     if (rank >= 0 && rank < static_cast<int>(std::size(kRanks))) return kRanks[rank].colour;
     return plain;
+}
+
+std::string VxLeague::membersText(int count) {
+    return VxFunc::formatEnv(count == 1 ? kOneMemberText : kMembersText, count);
 }
 
 std::string VxLeague::pageText(int total, int page, int perPage) {

@@ -164,6 +164,8 @@ public:
     static engine::Color3B rankColour(int rank, const engine::Color3B& plain);
     // An army's level through its plain or VIP format.
     static std::string levelText(const Army& army);
+    // A member count, through the text for one member or the text for any other number.
+    static std::string membersText(int count);
     // Page indicator: empty without entries.
     static std::string pageText(int total, int page, int perPage);
     static bool hasNext(int total, int page, int perPage) { return (total - 1) / perPage >= page; }

@@ -23,7 +23,6 @@ constexpr int kPlaceholder = 482;
 constexpr int kSearchCaption = 924;
 constexpr int kBadSearchText = 929;
 constexpr int kChooseText = 934;
-constexpr int kMembersText = 938;
 constexpr int kWaitText = 477;
 constexpr int kNoAnswerText = 487;
 constexpr float kListTop = -64;
@@ -200,7 +199,7 @@ void VxLgList::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine
                 if (rows.size() == VxLeague::kLeaguesPerPage) break;
                 rows.push_back({l.code,
                                 {{l.name, {255, 255, 255}},
-                                 {VxFunc::formatEnv(kMembersText, l.members), {204, 204, 204}},
+                                 {VxLeague::membersText(l.members), {204, 204, 204}},
                                  {l.line, {153, 51, 0}}}});
             }
             VxLeagueUi::fillRows(rows_, rows, {10, kListTop}, VxLeagueUi::kLeagueRow,
