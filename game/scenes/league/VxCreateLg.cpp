@@ -11,9 +11,7 @@
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
-#include "game/scenes/Navigation.h"
 #include "game/scenes/league/VxLeague.h"
-#include "game/scenes/league/VxLeagueUi.h"
 #include "game/ui/PopMsgLayer.h"
 #include "game/ui/VxDialogs.h"
 
@@ -29,16 +27,8 @@ constexpr int kNoticePlaceholder = 926;
 constexpr int kHintText = 925;
 constexpr int kBadNameText = 929;
 constexpr int kBadNoticeText = 930;
-constexpr int kWebPageText = 978;
-constexpr int kYesText = 648;
-constexpr int kNoText = 649;
 constexpr int kOkText = 50;
-constexpr int kWaitText = 477;
-constexpr int kUnreadableText = 508;
-constexpr int kNoAnswerText = 224;
-const engine::Color3B kCaptionColour{153, 51, 0};
-
-constexpr ButtonPictures kButton{"btn_10045.png", "btn_10045p.png", "btn_10045d.png"};
+constexpr int kNotSentText = 224;
 
 }  // namespace
 
@@ -48,41 +38,19 @@ int VxCreateLg::sceneNumber() const {
 
 void VxCreateLg::resetFields() {
     mode_ = VxLeague::leads() ? VxLeague::kEdit : VxLeague::kCreate;
-    sent_ = false;
-    dialogOpen_ = false;
 }
 
-bool VxCreateLg::init() {
-    if (!VxSceneLayer::init()) return false;
-    setMenuEnableVx(false);
-    return true;
-}
-
-void VxCreateLg::initBG() {
-    addBackground("mg014.png", false);
-}
-
-void VxCreateLg::createMenu() {
-    menu_ = engine::Menu::create();
-    if (!menu_) return;
-    menu_->setPosition(0, 0);
-    addChild(menu_, kMenuZOrder);
-    const auto callback = engine::menuCallback(this, &VxCreateLg::menuCallback);
+void VxCreateLg::addButtons() {
     const engine::Vec2 bottom = VxFunc::bottomCenterDesion();
     const struct {
         int tag;
         int text;
         float dx;
     } buttons[] = {{kSendTag, mode_ == VxLeague::kCreate ? 912 : 947, -120}, {kHelpTag, 710, 0}, {kHomeTag, 490, 120}};
-    for (const auto& b : buttons) {
-        if (engine::MenuItem* item = addCaptionedButton(menu_, b.tag, kButton, b.text, 16, callback)) {
-            item->setAnchorPoint({0.5f, 0});
-            item->setPosition(bottom + engine::Vec2(b.dx, 12));
-        }
-    }
+    for (const auto& b : buttons) addButton(b.tag, kButton, b.text, 16, bottom + engine::Vec2(b.dx, 12), {0.5f, 0});
 }
 
-void VxCreateLg::createTtfMsg() {
+void VxCreateLg::addLabels() {
     const bool creating = mode_ == VxLeague::kCreate;
     VxLeagueUi::label(this, VxFunc::getDataEnv(creating ? kCreateTitle : kEditTitle), 20, {12, -16}, {0, 0.5f},
                       {255, 0, 0});
@@ -116,21 +84,9 @@ void VxCreateLg::createTtfMsg() {
     }
     VxLeagueUi::label(this, VxFunc::formatEnv(kHintText, VxLeague::kNoticeLength), 14, {108, -148}, {0, 0.5f},
                       {255, 0, 0});
-    status_ = VxLeagueUi::label(this, "", 16, {12, -180}, {0, 0.5f}, {204, 0, 0});
-    if (status_) status_->setTag(kStatusTag);
 }
 
-std::string VxCreateLg::getStatus() const {
-    return status_ ? status_->getString() : std::string();
-}
-
-void VxCreateLg::setStatus(const std::string& text) {
-    if (!status_) return;
-    status_->setString(text);
-    fitToWidth(status_, 450);
-}
-
-void VxCreateLg::setMenuEnableVx(bool on, bool withSend) {
+void VxCreateLg::setMenus(bool on, bool withSend) {
     if (menu_) {
         menu_->setEnabled(on);
         VxFunc::setMenuChildrenEnable(menu_, on);
@@ -142,11 +98,8 @@ void VxCreateLg::setMenuEnableVx(bool on, bool withSend) {
     }
 }
 
-void VxCreateLg::onEnterTransitionDidFinish() {
-    VxSceneLayer::onEnterTransitionDidFinish();
-    if (sent_) return;
-    sent_ = true;
-    setStatus(VxFunc::getDataEnv(kWaitText));
+void VxCreateLg::appeared() {
+    showWaiting();
     VxRequest::send(VxLeague::kMessagePath, VxLeague::messageLine(), VxLeague::kMessageTag, this,
                     &VxCreateLg::onHttpRequestCompletedMessage);
 }
@@ -156,28 +109,24 @@ void VxCreateLg::onHttpRequestCompletedMessage(engine::HttpClient* /*client*/, e
     if (answer.outcome == AnswerOutcome::Accepted) {
         VxFunc::setGString(GString::LeagueMessage, answer.message);
         setStatus("");
-        setMenuEnableVx(true);
+        setMenus(true, true);
         return;
     }
     // Without the confirmation text nothing may be founded; the rest still works.
     setStatus(answer.outcome == AnswerOutcome::Refused ? answer.message : VxFunc::getDataEnv(kUnreadableText));
-    setMenuEnableVx(true, false);
+    setMenus(true, false);
 }
 
-void VxCreateLg::menuCallback(engine::Ref* sender) {
-    if (dialogOpen_) return;
-    switch (static_cast<engine::Node*>(sender)->getTag()) {
+void VxCreateLg::onButton(int tag) {
+    switch (tag) {
         case kSendTag:
             check();
             return;
-        case kHelpTag: {
-            const std::string page = VxFunc::getDataEnv(kWebPageText);
-            VxFunc::openUrlVX(page);
-            if (VxDialogs::showHostReport(this, page, [this] { setMenuEnableVx(true); })) setMenuEnableVx(false);
+        case kHelpTag:
+            openWebPage();
             return;
-        }
         case kHomeTag:
-            home();
+            goTo(SceneId::BaseArea);
             return;
         default:
             return;
@@ -197,24 +146,11 @@ void VxCreateLg::check() {
     // The boxes show what will be sent.
     if (name_) name_->setText(cleanName_);
     if (notice_) notice_->setText(cleanNotice_);
-    PopMsgLayer* question = VxDialogs::confirm(VxFunc::getGString(GString::LeagueMessage), kYesText, kNoText, this,
-                                               &VxCreateLg::onConfirm, VxDialogs::kQuestion,
-                                               PopMsgLayer::kUseCallback);
-    dialogOpen_ = VxDialogs::show(this, question);
-    if (dialogOpen_) setMenuEnableVx(false);
-}
-
-void VxCreateLg::onConfirm(engine::Node* node) {
-    // The button first, then the closing itself: only the first counts.
-    if (!dialogOpen_) return;
-    dialogOpen_ = false;
-    if (!node || node->getTag() != VxDialogs::kYesTag) {
-        setMenuEnableVx(true);
-        return;
-    }
-    setStatus(VxFunc::getDataEnv(kWaitText));
-    VxRequest::send(VxLeague::kEditPath, VxLeague::createLine(mode_, cleanName_, cleanNotice_), VxLeague::kCreateTag,
-                    this, &VxCreateLg::onHttpRequestCompletedCreate);
+    ask(VxFunc::getGString(GString::LeagueMessage), [this] {
+        showWaiting();
+        VxRequest::send(VxLeague::kEditPath, VxLeague::createLine(mode_, cleanName_, cleanNotice_),
+                        VxLeague::kCreateTag, this, &VxCreateLg::onHttpRequestCompletedCreate);
+    });
 }
 
 void VxCreateLg::onHttpRequestCompletedCreate(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -230,13 +166,13 @@ void VxCreateLg::onHttpRequestCompletedCreate(engine::HttpClient* /*client*/, en
             PopMsgLayer* done = VxDialogs::message(answer.message, ok, [this](engine::Node* n) { onDone(n); },
                                                    VxDialogs::kNotice, PopMsgLayer::kUseCallback);
             dialogOpen_ = VxDialogs::show(this, done);
-            if (!dialogOpen_) home();
+            if (!dialogOpen_) goTo(SceneId::BaseArea);
             return;
         }
         case AnswerOutcome::Refused:
         case AnswerOutcome::Malformed:
         case AnswerOutcome::NoAnswer:
-            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kUnreadableText, kNoAnswerText));
+            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kUnreadableText, kNotSentText));
             break;
     }
     setMenuEnableVx(true);
@@ -245,15 +181,5 @@ void VxCreateLg::onHttpRequestCompletedCreate(engine::HttpClient* /*client*/, en
 void VxCreateLg::onDone(engine::Node* /*node*/) {
     if (!dialogOpen_) return;
     dialogOpen_ = false;
-    home();
-}
-
-void VxCreateLg::home() {
-    setMenuEnableVx(false);
-    Navigation::replaceScene(SceneId::BaseArea, this, [this] { setMenuEnableVx(true); });
-}
-
-void VxCreateLg::keyBackClicked() {
-    if (dialogOpen_ || VxDialogs::isNoticeOpen(this)) return;
-    home();
+    goTo(SceneId::BaseArea);
 }

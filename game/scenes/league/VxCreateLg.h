@@ -5,19 +5,16 @@
 
 #include <string>
 
-#include "game/core/VxSceneLayer.h"
+#include "game/scenes/league/LeagueScreen.h"
 
 namespace engine {
 class EditBox;
 class HttpClient;
 class HttpResponse;
-class Label;
-class Menu;
 class Node;
-class Ref;
 }  // namespace engine
 
-class VxCreateLg : public VxScene<VxCreateLg> {
+class VxCreateLg : public VxScene<VxCreateLg, LeagueScreen> {
 public:
     static constexpr int kSendTag = 101;
     static constexpr int kHelpTag = 102;
@@ -25,44 +22,37 @@ public:
     static constexpr int kNameBoxTag = 901;
     static constexpr int kNoticeBoxTag = 902;
     static constexpr int kNameTag = 903;  // the led league's name in edit mode
-    static constexpr int kStatusTag = 700;
 
-    bool init() override;
     const char* getClassName() const override { return "VxCreateLg"; }
-    void onEnterTransitionDidFinish() override;
-    void keyBackClicked() override;
 
-    engine::Menu* getMenu() const { return menu_; }
     engine::EditBox* getNameBox() const { return name_; }
     engine::EditBox* getNoticeBox() const { return notice_; }
-    std::string getStatus() const;
     int getMode() const { return mode_; }
 
 protected:
     int sceneNumber() const override;
     void resetFields() override;
-    void initBG() override;
-    void createMenu() override;
-    void createTtfMsg() override;
+    void addButtons() override;
+    void addLabels() override;
+    void appeared() override;
+    void onButton(int tag) override;
+    SceneId backTarget() const override { return SceneId::BaseArea; }
+    // Back goes home while the founding text is on its way too.
+    bool canGoBack() const override { return !dialogOpen_; }
+    engine::Vec2 statusOffset() const override { return {12, -180}; }
+    float statusWidth() const override { return 450; }
+    void setMenuEnableVx(bool on) override { setMenus(on, true); }
 
 private:
-    void menuCallback(engine::Ref* sender);
-    void setMenuEnableVx(bool on, bool withSend = true);
-    void setStatus(const std::string& text);
+    void setMenus(bool on, bool withSend);
     void check();
-    void onConfirm(engine::Node* node);
     void onDone(engine::Node* node);
-    void home();
     void onHttpRequestCompletedMessage(engine::HttpClient* client, engine::HttpResponse* response);
     void onHttpRequestCompletedCreate(engine::HttpClient* client, engine::HttpResponse* response);
 
-    engine::Menu* menu_ = nullptr;
     engine::EditBox* name_ = nullptr;
     engine::EditBox* notice_ = nullptr;
-    engine::Label* status_ = nullptr;
     std::string cleanName_;
     std::string cleanNotice_;
-    bool sent_ = false;
-    bool dialogOpen_ = false;
     int mode_ = 0;
 };

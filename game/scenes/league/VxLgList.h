@@ -5,19 +5,17 @@
 
 #include <string>
 
-#include "game/core/VxSceneLayer.h"
+#include "game/scenes/league/LeagueScreen.h"
 
 namespace engine {
 class EditBox;
 class HttpClient;
 class HttpResponse;
 class Label;
-class Menu;
 class Node;
-class Ref;
 }  // namespace engine
 
-class VxLgList : public VxScene<VxLgList> {
+class VxLgList : public VxScene<VxLgList, LeagueScreen> {
 public:
     static constexpr int kAllTag = 9998;
     static constexpr int kSearchModeTag = 9994;
@@ -26,49 +24,34 @@ public:
     static constexpr int kPrevTag = 9996;
     static constexpr int kNextTag = 9995;
     static constexpr int kSearchBoxTag = 901;
-    static constexpr int kStatusTag = 700;
     static constexpr int kAllMode = 0;
     static constexpr int kSearchMode = 2;
-    static constexpr int kPopupZOrder = 12;
 
-    bool init() override;
     const char* getClassName() const override { return "VxLgList"; }
-    void keyBackClicked() override;
 
-    engine::Menu* getMenu() const { return menu_; }
     engine::Menu* getRows() const { return rows_; }
     engine::EditBox* getSearchBox() const { return search_; }
-    std::string getStatus() const;
     int getMode() const { return mode_; }
-    int getPage() const { return page_; }
 
 protected:
     int sceneNumber() const override;
     void resetFields() override;
-    void initBG() override;
-    void createMenu() override;
-    void createTtfMsg() override;
+    void addButtons() override;
+    void addLabels() override;
+    void onButton(int tag) override;
+    void onRow(const std::string& key) override;
+    SceneId backTarget() const override { return SceneId::League; }
+    bool startsEnabled() const override { return true; }
+    float statusWidth() const override { return 360; }
+    void setMenuEnableVx(bool on) override;
 
 private:
-    void menuCallback(engine::Ref* sender);
-    void rowCallback(engine::Ref* sender);
-    void setMenuEnableVx(bool on);
-    void setStatus(const std::string& text);
     void showMode();
     void request();
-    void leave();
-    void onPopupClosed(engine::Node* node);
     void onHttpRequestCompletedList(engine::HttpClient* client, engine::HttpResponse* response);
 
-    engine::Menu* menu_ = nullptr;
-    engine::Menu* rows_ = nullptr;
     engine::EditBox* search_ = nullptr;
     engine::Label* searchCaption_ = nullptr;
-    engine::Label* status_ = nullptr;
-    engine::Label* pageLabel_ = nullptr;
     std::string searched_;
-    bool popupOpen_ = false;
     int mode_ = kSearchMode;
-    int page_ = 1;
-    int total_ = 0;
 };

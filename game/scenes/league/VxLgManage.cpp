@@ -13,12 +13,9 @@
 #include "game/core/SceneNumbers.h"
 #include "game/core/VxFunc.h"
 #include "game/core/VxRequest.h"
-#include "game/scenes/Navigation.h"
 #include "game/scenes/league/VxArmyInfoPop.h"
 #include "game/scenes/league/VxLeague.h"
 #include "game/scenes/league/VxLeagueUi.h"
-#include "game/ui/PopMsgLayer.h"
-#include "game/ui/VxDialogs.h"
 
 namespace {
 
@@ -29,20 +26,10 @@ constexpr int kMembersText = 945;
 constexpr int kApplicantsText = 949;
 constexpr int kBadNoticeText = 930;
 constexpr int kPostQuestion = 968;
-constexpr int kWebPageText = 978;
-constexpr int kYesText = 648;
-constexpr int kNoText = 649;
-constexpr int kWaitText = 477;
-constexpr int kUnreadableText = 508;
-constexpr int kNoAnswerText = 487;
 constexpr float kListTop = -152;
 constexpr float kColumnWidth = 180;
 constexpr float kNoticeY = -98;
 constexpr float kListWidth = VxLeagueUi::kMemberRow.width;
-
-constexpr ButtonPictures kButton{"btn_10045.png", "btn_10045p.png", "btn_10045d.png"};
-constexpr ButtonPictures kNextButton{"btnnext.png", "btnnextp.png", "btnnextd.png"};
-constexpr ButtonPictures kPrevButton{"btnpre.png", "btnprep.png", "btnpred.png"};
 
 }  // namespace
 
@@ -52,31 +39,12 @@ int VxLgManage::sceneNumber() const {
 
 void VxLgManage::resetFields() {
     leads_ = VxLeague::leads();
-    sent_ = false;
     failed_ = false;
-    dialogOpen_ = false;
     kind_ = VxLeague::kMembers;
-    page_ = 1;
-    total_ = 0;
     members_ = 0;
 }
 
-bool VxLgManage::init() {
-    if (!VxSceneLayer::init()) return false;
-    setMenuEnableVx(false);
-    return true;
-}
-
-void VxLgManage::initBG() {
-    addBackground("mg014.png", false);
-}
-
-void VxLgManage::createMenu() {
-    menu_ = engine::Menu::create();
-    if (!menu_) return;
-    menu_->setPosition(0, 0);
-    addChild(menu_, kMenuZOrder);
-    const auto callback = engine::menuCallback(this, &VxLgManage::menuCallback);
+void VxLgManage::addButtons() {
     const struct {
         int tag;
         int text;
@@ -84,36 +52,22 @@ void VxLgManage::createMenu() {
     const engine::Vec2 corner = VxFunc::rightTopDesion();
     float y = -40;
     for (const auto& b : buttons) {
-        if (engine::MenuItem* item = addCaptionedButton(menu_, b.tag, kButton, b.text, 16, callback)) {
-            item->setAnchorPoint({1, 0.5f});
-            item->setPosition(corner + engine::Vec2(-8, y));
+        if (engine::MenuItem* item = addButton(b.tag, kButton, b.text, 16, corner + engine::Vec2(-8, y), {1, 0.5f}))
             y -= item->getContentSize().height + 6;
-        }
     }
     const engine::Vec2 origin = VxFunc::leftTopDesion();
-    if (engine::MenuItem* post = addCaptionedButton(menu_, kPostTag, kButton, 947, 16, callback)) {
-        post->setAnchorPoint({0, 0.5f});
-        post->setPosition(origin + engine::Vec2(262, kNoticeY));
-    }
-    if (engine::MenuItem* prev = addCaptionedButton(menu_, VxLeagueUi::kPrevTag, kPrevButton, 0, 0, callback))
-        prev->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 40));
-    if (engine::MenuItem* next = addCaptionedButton(menu_, VxLeagueUi::kNextTag, kNextButton, 0, 0, callback))
-        next->setPosition(origin + engine::Vec2(kListWidth + 32, kListTop - 100));
-    rows_ = engine::Menu::create();
-    if (rows_) {
-        rows_->setPosition(0, 0);
-        addChild(rows_, kMenuZOrder);
-    }
+    addButton(kPostTag, kButton, 947, 16, origin + engine::Vec2(262, kNoticeY), {0, 0.5f});
+    addList(VxLeagueUi::kPrevTag, VxLeagueUi::kNextTag, origin + engine::Vec2(kListWidth + 32, kListTop - 40),
+            origin + engine::Vec2(kListWidth + 32, kListTop - 100),
+            origin + engine::Vec2(kListWidth + 32, kListTop - 70));
 }
 
-void VxLgManage::createTtfMsg() {
-    status_ = VxLeagueUi::label(this, "", 16, {10, -12}, {0, 0.5f}, {204, 0, 0});
-    if (status_) status_->setTag(kStatusTag);
+void VxLgManage::addLabels() {
     for (size_t k = 0; k < values_.size(); ++k) {
         const float x = 10 + kColumnWidth * static_cast<float>(k % 2);
         const float y = -40 - 24 * static_cast<float>(k / 2);
         engine::Label* caption =
-            VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {x, y}, {0, 0.5f}, {153, 51, 0});
+            VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {x, y}, {0, 0.5f}, kCaptionColour);
         const float captionWidth = caption ? caption->getContentSize().width : 0;
         values_[k] = VxLeagueUi::label(this, VxFunc::getDataEnv(kNoValueText), 16, {x + captionWidth + 8, y});
         if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
@@ -127,14 +81,8 @@ void VxLgManage::createTtfMsg() {
         addChild(notice_, kMenuZOrder);
     }
     listCaption_ = VxLeagueUi::label(this, VxFunc::getDataEnv(kMembersText), 16, {10, kListTop + 12}, {0, 0.5f},
-                                     {153, 51, 0});
+                                     kCaptionColour);
     if (listCaption_) listCaption_->setTag(kListCaptionTag);
-    pageLabel_ = VxLeagueUi::label(this, "", 14, {kListWidth + 32, kListTop - 70}, {0.5f, 0.5f});
-    if (pageLabel_) pageLabel_->setTag(VxLeagueUi::kPageTag);
-}
-
-std::string VxLgManage::getStatus() const {
-    return status_ ? status_->getString() : std::string();
 }
 
 std::string VxLgManage::getValue(int k) const {
@@ -144,12 +92,6 @@ std::string VxLgManage::getValue(int k) const {
 
 std::string VxLgManage::getListCaption() const {
     return listCaption_ ? listCaption_->getString() : std::string();
-}
-
-void VxLgManage::setStatus(const std::string& text) {
-    if (!status_) return;
-    status_->setString(text);
-    fitToWidth(status_, 330);
 }
 
 void VxLgManage::setMenuEnableVx(bool on) {
@@ -165,11 +107,8 @@ void VxLgManage::setMenuEnableVx(bool on) {
     VxLeagueUi::setPaging(menu_, pageLabel_, total_, page_, VxLeague::kMembersPerPage, on && !failed_);
 }
 
-void VxLgManage::onEnterTransitionDidFinish() {
-    VxSceneLayer::onEnterTransitionDidFinish();
-    if (sent_) return;
-    sent_ = true;
-    setStatus(VxFunc::getDataEnv(kWaitText));
+void VxLgManage::appeared() {
+    showWaiting();
     VxRequest::send(VxLeague::kInfoPath, VxLeague::manageLine(), VxLeague::kManageTag, this,
                     &VxLgManage::onHttpRequestCompletedManage);
 }
@@ -212,15 +151,14 @@ void VxLgManage::onHttpRequestCompletedManage(engine::HttpClient* /*client*/, en
     setMenuEnableVx(true);
 }
 
-void VxLgManage::menuCallback(engine::Ref* sender) {
-    if (dialogOpen_) return;
-    switch (static_cast<engine::Node*>(sender)->getTag()) {
+void VxLgManage::onButton(int tag) {
+    switch (tag) {
         case kPostTag:
             post();
             return;
         case kMembersTag:
         case kApplicantsTag: {
-            const bool members = static_cast<engine::Node*>(sender)->getTag() == kMembersTag;
+            const bool members = tag == kMembersTag;
             if (!leads_) return;
             kind_ = members ? VxLeague::kMembers : VxLeague::kApplicants;
             page_ = 1;
@@ -228,39 +166,19 @@ void VxLgManage::menuCallback(engine::Ref* sender) {
             requestList();
             return;
         }
-        case VxLeagueUi::kPrevTag:
-            if (page_ > 1) --page_;
-            requestList();
+        case kHelpTag:
+            openWebPage();
             return;
-        case VxLeagueUi::kNextTag:
-            ++page_;
-            requestList();
-            return;
-        case kHelpTag: {
-            const std::string page = VxFunc::getDataEnv(kWebPageText);
-            VxFunc::openUrlVX(page);
-            if (VxDialogs::showHostReport(this, page, [this] { setMenuEnableVx(true); })) setMenuEnableVx(false);
-            return;
-        }
         case kLeagueTag:
-            toScene(static_cast<int>(SceneId::League));
+            goTo(SceneId::League);
             return;
         case kHomeTag:
-            toScene(static_cast<int>(SceneId::BaseArea));
+            goTo(SceneId::BaseArea);
             return;
         default:
+            if (turnPage(tag)) requestList();
             return;
     }
-}
-
-void VxLgManage::toScene(int id) {
-    setMenuEnableVx(false);
-    Navigation::replaceScene(static_cast<SceneId>(id), this, [this] { setMenuEnableVx(true); });
-}
-
-void VxLgManage::keyBackClicked() {
-    if (dialogOpen_ || !menu_ || !menu_->isEnabled() || VxDialogs::isNoticeOpen(this)) return;
-    toScene(static_cast<int>(SceneId::League));
 }
 
 void VxLgManage::post() {
@@ -270,24 +188,11 @@ void VxLgManage::post() {
         return;
     }
     if (notice_) notice_->setText(cleanNotice_);
-    PopMsgLayer* question = VxDialogs::confirm(VxFunc::getDataEnv(kPostQuestion), kYesText, kNoText, this,
-                                               &VxLgManage::onPostAnswer, VxDialogs::kQuestion,
-                                               PopMsgLayer::kUseCallback);
-    dialogOpen_ = VxDialogs::show(this, question);
-    if (dialogOpen_) setMenuEnableVx(false);
-}
-
-void VxLgManage::onPostAnswer(engine::Node* node) {
-    // The button first, then the closing itself: only the first counts.
-    if (!dialogOpen_) return;
-    dialogOpen_ = false;
-    if (!node || node->getTag() != VxDialogs::kYesTag) {
-        setMenuEnableVx(true);
-        return;
-    }
-    setStatus(VxFunc::getDataEnv(kWaitText));
-    VxRequest::send(VxLeague::kEditPath, VxLeague::editLine(cleanNotice_), VxLeague::kEditTag, this,
-                    &VxLgManage::onHttpRequestCompletedEdit);
+    ask(VxFunc::getDataEnv(kPostQuestion), [this] {
+        showWaiting();
+        VxRequest::send(VxLeague::kEditPath, VxLeague::editLine(cleanNotice_), VxLeague::kEditTag, this,
+                        &VxLgManage::onHttpRequestCompletedEdit);
+    });
 }
 
 void VxLgManage::onHttpRequestCompletedEdit(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
@@ -307,54 +212,23 @@ void VxLgManage::onHttpRequestCompletedEdit(engine::HttpClient* /*client*/, engi
 }
 
 void VxLgManage::requestList() {
-    setMenuEnableVx(false);
-    setStatus(VxFunc::getDataEnv(kWaitText));
-    VxRequest::send(VxLeague::kArmyListPath, VxLeague::armyListLine(page_, kind_, VxLeague::ownCode()),
-                    VxLeague::kArmyListTag, this, &VxLgManage::onHttpRequestCompletedList);
+    requestMembers(kind_, VxLeague::ownCode(), kListTop);
 }
 
-void VxLgManage::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine::HttpResponse* response) {
-    const VxLeague::Page answer = VxLeague::readPage(VxRequest::decodeAnswer(response));
-    switch (answer.outcome) {
-        case AnswerOutcome::Accepted: {
-            total_ = answer.total;
-            setStatus("");
-            VxLeagueUi::fillRows(rows_, VxLeagueUi::memberRows(answer.entries), {10, kListTop}, VxLeagueUi::kMemberRow,
-                                 engine::menuCallback(this, &VxLgManage::rowCallback));
-            break;
-        }
-        case AnswerOutcome::Refused:
-        case AnswerOutcome::Malformed:
-        case AnswerOutcome::NoAnswer:
-            setStatus(VxLeagueUi::failureText(answer.outcome, answer.message, kNoAnswerText, kNoAnswerText));
-            break;
-    }
-    setMenuEnableVx(true);
-}
-
-void VxLgManage::rowCallback(engine::Ref* sender) {
-    if (dialogOpen_) return;
-    VxFunc::setGString(GString::OpponentKey, VxLeagueUi::keyOf(static_cast<engine::Node*>(sender)));
+void VxLgManage::onRow(const std::string& key) {
+    VxFunc::setGString(GString::OpponentKey, key);
     const int kind = kind_ == VxLeague::kApplicants || kind_ == VxLeague::kMembers ? kind_ : VxLeague::kPlainView;
     VxFunc::setGInt(GInt::LeagueMemberKind, kind);
-    VxArmyInfoPop* popup = VxArmyInfoPop::create();
-    if (!popup) return;
-    dialogOpen_ = true;
-    setMenuEnableVx(false);
-    popup->setCallbackFunc(this, &VxLgManage::onPopupClosed);
-    addChild(popup, kPopupZOrder);
+    openPopup(VxArmyInfoPop::create(), [this](engine::Node* node) { onPopupClosed(node); });
 }
 
 void VxLgManage::onPopupClosed(engine::Node* node) {
-    dialogOpen_ = false;
     const int result = node ? node->getTag() : -1;
-    if (result >= 0) {
-        if (result == VxLeague::kAccept) ++members_;
-        if (result == VxLeague::kRemove) members_ = std::max(members_ - 1, 0);
-        if (values_[2]) values_[2]->setString(std::to_string(members_));
-        if (listCaption_) listCaption_->setString("");
-        total_ = 0;
-        VxLeagueUi::fillRows(rows_, {}, {10, kListTop}, VxLeagueUi::kMemberRow, {});
-    }
-    setMenuEnableVx(true);
+    if (result < 0) return;
+    if (result == VxLeague::kAccept) ++members_;
+    if (result == VxLeague::kRemove) members_ = std::max(members_ - 1, 0);
+    if (values_[2]) values_[2]->setString(std::to_string(members_));
+    if (listCaption_) listCaption_->setString("");
+    total_ = 0;
+    clearRows();
 }
