@@ -4,6 +4,7 @@
 // stored), the lists and their popups, and the leader's decisions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Director.h"
@@ -282,6 +283,16 @@ TEST_F(LeagueScenes, TheInfoPopupViewOnlyAndItsFailures) {
         // The request waits for the popup to have grown to its size.
         frames(20);
         EXPECT_EQ(sentLines(VxLeague::kInfoTag).size(), asked);
+        // Disabled meanwhile, the close button still shows its caption over its pictures.
+        auto* close = dynamic_cast<engine::MenuItem*>(info->getMenu()->getChildByTag(VxLeaguePopup::kCloseTag));
+        ASSERT_NE(close, nullptr);
+        EXPECT_FALSE(close->isEnabled());
+        int captionZ = -1, pictureZ = -1;
+        for (engine::Node* child : close->getChildren()) {
+            int& z = dynamic_cast<engine::Label*>(child) ? captionZ : pictureZ;
+            z = std::max(z, child->getZOrder());
+        }
+        EXPECT_GT(captionZ, pictureZ);
         grow();
         EXPECT_EQ(sentLines(VxLeague::kInfoTag).size(), asked + 1);
         EXPECT_EQ(info->getStatus(), c.status);

@@ -67,7 +67,7 @@ protected:
     // Whether the menus are usable before any answer.
     virtual bool startsEnabled() const { return false; }
     // The status line's place from the visible top left, and its width.
-    virtual engine::Vec2 statusOffset() const { return {10, -12}; }
+    virtual engine::Vec2 statusOffset() const { return {14, -16}; }
     virtual float statusWidth() const { return 330; }
     // Every menu, box and arrow as the scene's rules leave them.
     virtual void setMenuEnableVx(bool on) = 0;

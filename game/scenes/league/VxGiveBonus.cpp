@@ -25,6 +25,7 @@ constexpr int kNoAnswerText = 487;
 constexpr int kGiveFailedText = 224;
 constexpr int kCaptions[] = {821, 822, 827, 828};
 constexpr int kBoxCaptions[] = {964, 965};
+constexpr float kBoxStep = 30;
 
 }  // namespace
 
@@ -48,7 +49,8 @@ void VxGiveBonus::buildContent() {
     }
     engine::EditBox** boxes[] = {&first_, &second_};
     for (size_t k = 0; k < 2; ++k) {
-        const float y = getContentSize().height - 46 - 22 * static_cast<float>(k);
+        // A box is taller than a row of values: the two stand a box apart.
+        const float y = getContentSize().height - 46 - kBoxStep * static_cast<float>(k);
         const float x = getContentSize().width / 2 + 20;
         if (engine::Label* caption = gameLabel(VxFunc::getDataEnv(kBoxCaptions[k]), 14)) {
             caption->setColor({153, 51, 0});

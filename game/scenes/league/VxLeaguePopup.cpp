@@ -16,6 +16,7 @@ constexpr int kCloseText = 81;
 constexpr int kYesText = 648;
 constexpr int kNoText = 649;
 constexpr float kEntranceSeconds = 0.5f;
+constexpr int kCaptionZOrder = 3;
 constexpr ButtonPictures kButton{"btn_empty5030.png", "btn_empty5030p.png", "btn_empty5030d.png"};
 const engine::Color3B kCaptionColour{153, 51, 0};
 const engine::Color3B kQuestionColour{51, 102, 153};
@@ -106,7 +107,8 @@ engine::MenuItem* VxLeaguePopup::addButton(int tag, int text, const engine::Vec2
         const engine::Size box = item->getContentSize();
         caption->setPosition(box.width / 2, box.height / 2);
         VxSceneLayer::fitToWidth(caption, box.width - 6);
-        item->addChild(caption, 1);
+        // Above the pressed and the disabled picture (z 1 and 2).
+        item->addChild(caption, kCaptionZOrder);
     }
     menu_->addChild(item);
     return item;

@@ -21,6 +21,8 @@ constexpr int kSearchCaption = 924;
 constexpr int kBadSearchText = 929;
 constexpr int kChooseText = 934;
 constexpr float kListTop = -64;
+// Light enough to read on a row's dark wood.
+const engine::Color3B kLineColour{255, 204, 153};
 
 }  // namespace
 
@@ -133,7 +135,7 @@ void VxLgList::onHttpRequestCompletedList(engine::HttpClient* /*client*/, engine
                 rows.push_back({l.code,
                                 {{l.name, {255, 255, 255}},
                                  {VxLeague::membersText(l.members), {204, 204, 204}},
-                                 {l.line, kCaptionColour}}});
+                                 {l.line, kLineColour}}});
             }
             showRows(rows, {10, kListTop}, VxLeagueUi::kLeagueRow);
             break;
