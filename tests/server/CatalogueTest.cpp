@@ -1,10 +1,13 @@
 // The designer's catalogue as the server reads it: the shipped files load
-// with every column, a description keeps its commas, and a bad row stops the
-// start naming its file and line.
+// with every column, the provinces are named as the game names them, a
+// description keeps its commas, and a bad row stops the start naming its file
+// and line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "ServerTestSupport.h"
 #include "server/core/Catalogue.h"
@@ -73,6 +76,24 @@ TEST(Catalogue, ShippedFilesLoadIntoTheServerData) {
     EXPECT_FALSE(c.findOre(1)->onSale);
     EXPECT_EQ(c.findEquipment(9999), nullptr);
     EXPECT_EQ(c.findTool("none"), nullptr);
+}
+
+// The server's province names reach the player beside the game's own (the
+// province lobby's lines, the news under the province's title): both tables
+// name province n alike.
+TEST(Catalogue, TheServerNamesEachProvinceAsTheGameDoes) {
+    const server::ServerData data = server::ServerData::load(OSTREVALE_SOURCE_DIR "/assets");
+    std::map<int, std::string> game;
+    std::ifstream env(OSTREVALE_SOURCE_DIR "/assets/tables/env.csv");
+    for (std::string line; std::getline(env, line);) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || comma == 0 || line.find_first_not_of("0123456789") != comma) continue;
+        const int number = std::stoi(line.substr(0, comma));
+        if (number > 720 && number <= 733) game[number - 720] = line.substr(comma + 1);
+    }
+    ASSERT_EQ(game.size(), 13u);
+    ASSERT_EQ(data.provinces().size(), 13u);
+    for (const server::ProvinceRow& row : data.provinces()) EXPECT_EQ(row.name, game[row.n]) << "province " << row.n;
 }
 
 TEST_F(CatalogueFiles, ADescriptionKeepsItsCommas) {
