@@ -25,6 +25,11 @@ protected:
     }
 };
 
+// Attack with an empty attack list: the province says so (and its buttons
+// take taps, so no layer is left over it).
+const std::string kEmptyAttack = std::string("tap 9998\nframes 300\n") +
+                                 "expect-text The attack team for this province is empty.\ntap 1\nframes 20\n";
+
 // A free role's property layer, looked at with the given lines, and its list button.
 std::string addFreeRole(const std::string& caption, const std::string& lookLines = "") {
     return "tap 7001\nframes 31\n" + lookLines + "tap-text " + caption + "\nframes 5\n";
@@ -48,7 +53,8 @@ TEST_P(TourProvinceTest, BattleCentreAndAProvince) {
               tapAndWait(9999) + "expect-scene 140\n" + tapAndWait(8050) + backTo(140);
     // Province 3 (150) by its map name: helps 9997, 9996, 9999; an empty
     // attack 9998; the tactics layer 9985 (circles 7700-7704, texts 7600-7604,
-    // cancel 9, then OK 8 with a new choice).
+    // cancel 9, the Back key, then OK 8 with a new choice; each closing lets
+    // the province's buttons take taps again).
     script += tapAndWait(8853) + "expect-scene 150\nexpect-text Weak first\n" + look("55-province") +
               dialog(9997, look("56-province-help")) + dialog(9996, "check-layout\n") +
               dialog(9999, "check-layout\n") + "tap 9998\n" + read() +
@@ -56,17 +62,18 @@ TEST_P(TourProvinceTest, BattleCentreAndAProvince) {
               "tap 1\nframes 20\n" + "tap 9985\nframes 40\n" + look("58-tactics");
     for (int t = 0; t < 5; ++t) script += "tap " + std::to_string(7700 + t) + "\nframes 2\n";
     for (int t = 0; t < 5; ++t) script += "tap " + std::to_string(7600 + t) + "\nframes 2\n";
-    script += "tap 9\nframes 5\nexpect-text Weak first\ntap 9985\nframes 40\ntap 7702\n" + tapAndWait(8) +
-              "expect-text Strong first\n";
+    script += "tap 9\nframes 5\nexpect-text Weak first\ntap 9985\nframes 40\nback\nframes 10\n" + kEmptyAttack +
+              "tap 9985\nframes 40\ntap 7702\n" + tapAndWait(8) + "expect-text Strong first\n";
     // The defence list layer 9987 (the list kinds 31 and 32): a role to guard
     // added and saved (9997); the attack list layer 9986: a role closed
-    // unsaved by 9999, then one added and saved.
+    // unsaved by 9999, the layer closed by the Back key, then one added and saved.
     script += "tap 9987\nframes 40\n" + look("59-province-defence-list") +
               addFreeRole("To guard", look("60-province-guard")) + tapAndWait(9997) +
               "frames 40\nexpect-scene 150\n" + "tap 9986\nframes 40\n" + addFreeRole("Join team") +
-              "tap 9999\nframes 40\nexpect-scene 150\ntap 9986\nframes 40\n" + addFreeRole("Join team") +
+              "tap 9999\nframes 40\nexpect-scene 150\ntap 9986\nframes 40\nback\nframes 40\n" + kEmptyAttack +
+              "tap 9986\nframes 40\n" + addFreeRole("Join team") +
               tapAndWait(9997) + "frames 40\nexpect-scene 150\n" + look("61-province-lists-filled");
-    // The first office holder 9501 (the army itself): its information (170),
+    // The first office holder 9501 (a garrison army): its information (170),
     // and the Back key from there to the province lobby, from which Back leads
     // to the province; back 9995 and the Back key to the battle centre.
     script += tapAndWait(9501) + "expect-scene 170\n" + backTo(160) + backTo(150) + tapAndWait(9995) +
