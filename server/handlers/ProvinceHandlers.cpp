@@ -265,6 +265,15 @@ std::string provinceArmyInfo(Call& call) {
     const ProvinceStanding s = target->army ? standingOf(call.tx, target->army->id, n) : ProvinceStanding{};
     const int defenders = static_cast<int>(RequestReader::splitKeepingEmpty(target->team, '#').size());
     const bool truce = target->army && target->army->truceUntil > call.now;
+    // The screen captions f18 as the army's league and f28 as its rank there.
+    std::string league;
+    int leagueRank = kNoLeague;
+    if (const auto m = target->army ? call.tx.membership(target->army->id) : std::nullopt) {
+        if (const auto l = call.tx.league(m->code)) {
+            league = l->name;
+            leagueRank = m->rank;
+        }
+    }
 
     AnswerLine out;
     out.add(0).text(call.data().text("ok"));
@@ -272,10 +281,10 @@ std::string provinceArmyInfo(Call& call) {
     out.add(std::max(target->who.level, 1)).add(target->army && target->army->vipLevel > 0 ? 1 : 0);
     out.add(s.wins).add(s.losses).add(target->who.merit).add(0);
     out.add(defenders).add(target->army ? listSize(call.tx, target->army->id, attackKind(n)) : 0).add(0).add(0).add(0);
-    out.text(row.name, "_#").text(target->army ? target->army->infoText : std::string(row.name), "^");
+    out.text(league, "_#").text(target->army ? target->army->infoText : std::string(row.name), "^");
     out.text(target->team, "^").text(target->team, "^");
     out.add(target->unitPrice[0]).add(target->unitPrice[1]).text(target->who.name, "^");
-    out.add(rankOf(ranking(call.tx, n), target->who.key)).add(0).add(0).add(kNoLeague).add(s.honour);
+    out.add(rankOf(ranking(call.tx, n), target->who.key)).add(0).add(0).add(leagueRank).add(s.honour);
     out.add(truce ? 1 : 0).add(0);
     return out.str();
 }

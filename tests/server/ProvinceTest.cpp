@@ -177,6 +177,33 @@ TEST_P(Provinces, AttackRefusals) {
     EXPECT_EQ(points("Shu")[0], 19);
 }
 
+TEST_P(Provinces, ArmyInformationNamesTheArmysLeagueAndRank) {
+    weiDefends(2);
+    registerArmy("Shu");
+    const std::string wei = army("Wei")->key;
+    auto info = post("vx/armyinfo", armyInfoLine("Shu", wei, 3));
+    ASSERT_EQ(info.size(), 32u);
+    EXPECT_EQ(info[18], "");
+    EXPECT_EQ(info[28], "-1");
+    store_->transact([&](server::StoreTx& tx) {
+        server::League oak;
+        oak.code = "lgoak0001";
+        oak.name = "Oak";
+        oak.leaderId = army("Wei")->id;
+        ASSERT_TRUE(tx.insertLeague(oak));
+        ASSERT_TRUE(tx.addMember(oak.code, oak.leaderId, 0, 0, 10));
+    });
+    info = post("vx/armyinfo", armyInfoLine("Shu", wei, 3));
+    ASSERT_EQ(info.size(), 32u);
+    EXPECT_EQ(info[18], "Oak");
+    EXPECT_EQ(info[28], "0");  // its leader
+    // A garrison army is in no league.
+    info = post("vx/armyinfo", armyInfoLine("Shu", "ofnpc03", 3));
+    ASSERT_EQ(info.size(), 32u);
+    EXPECT_EQ(info[18], "");
+    EXPECT_EQ(info[28], "-1");
+}
+
 TEST_P(Provinces, TwoPlayersMeetAndTheWarMovesStandingsOnce) {
     weiDefends(2);
     shuAttacks();
