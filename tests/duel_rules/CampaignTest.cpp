@@ -1,6 +1,7 @@
 // The campaign played through by rule: the team a player has on reaching
 // each stage (the strongest five, the generals earlier stages gave, the
-// experience their battles brought) and vxtool sim campaign's table and chart.
+// experience their battles brought), playthroughs pooled, and vxtool sim
+// campaign's table and chart.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,48 @@ TEST(CampaignTeam, TheFiveHighestLevelsEarlierRecruitsFirstAmongEquals) {
     for (const Member& m : DuelCampaign::pickTeam(roster)) picked.push_back(m.oldId);
     EXPECT_EQ(picked, (std::vector<int>{5, 2, 1, 3, 6}));
     EXPECT_EQ(DuelCampaign::pickTeam({{9, 1}}).size(), 1u);
+}
+
+DuelCampaign::Stage stageOf(int stageNo, int lead, int wins, double turns, int attempts) {
+    DuelCampaign::Stage stage;
+    stage.stageNo = stageNo;
+    stage.title = "S" + std::to_string(stageNo);
+    stage.team = {{91, lead}, {24, 1}};
+    stage.wins = wins;
+    stage.runs = 10;
+    stage.averageTurns = turns;
+    stage.attempts = attempts;
+    return stage;
+}
+
+TEST(CampaignPool, EachStagePoolsThePlaythroughsThatReachedIt) {
+    // The second playthrough stops at stage 2 (not won), the third never
+    // got past stage 1.
+    const std::vector<std::vector<DuelCampaign::Stage>> playthroughs = {
+        {stageOf(1, 3, 10, 4, 1), stageOf(2, 5, 6, 10, 2), stageOf(3, 8, 5, 12, 1)},
+        {stageOf(1, 2, 8, 6, 1), stageOf(2, 4, 0, 30, 0)},
+        {stageOf(1, 1, 9, 5, 3)},
+    };
+    const std::vector<DuelCampaign::Summary> pooled = DuelCampaign::pool(playthroughs);
+    ASSERT_EQ(pooled.size(), 3u);
+    EXPECT_EQ(pooled[0].reached, 3);
+    EXPECT_EQ(pooled[0].won, 3);
+    EXPECT_DOUBLE_EQ(pooled[0].winRate(), 90.0);
+    EXPECT_DOUBLE_EQ(pooled[0].averageTurns, 5.0);
+    EXPECT_DOUBLE_EQ(pooled[0].averageTries, 5.0 / 3);
+    EXPECT_EQ(pooled[0].lowestLead, 1);
+    EXPECT_EQ(pooled[0].highestLead, 3);
+    EXPECT_EQ(pooled[1].reached, 2);
+    EXPECT_EQ(pooled[1].won, 1);
+    EXPECT_DOUBLE_EQ(pooled[1].winRate(), 30.0);
+    EXPECT_DOUBLE_EQ(pooled[1].averageTries, 2.0);
+    EXPECT_EQ(pooled[2].reached, 1);
+    EXPECT_EQ(pooled[2].title, "S3");
+    EXPECT_TRUE(DuelCampaign::pool({}).empty());
+
+    EXPECT_EQ(DuelCampaign::pathSeed(7, 0), 7u);
+    EXPECT_NE(DuelCampaign::pathSeed(7, 1), DuelCampaign::pathSeed(8, 1));
+    EXPECT_NE(DuelCampaign::pathSeed(7, 1), DuelCampaign::pathSeed(7, 2));
 }
 
 class Campaign : public coretest::CoreTest {
@@ -86,17 +129,18 @@ TEST_F(Campaign, VxtoolPrintsTheTableAndDrawsTheChart) {
     const std::string pack = testsupport::packFolder();
     const packtest::ScratchDir scratch("campaign");
     const std::string chart = scratch.str() + "/campaign.png";
-    const std::vector<std::string> args = {"sim",  "campaign", "--data", pack,    "--seed", "5",
-                                           "--runs", "10",     "--stages", "3", "--plot", chart};
+    const std::vector<std::string> args = {"sim",    "campaign", "--data",  pack, "--seed", "5",      "--runs",
+                                           "10",     "--paths",  "2",       "--stages", "3", "--plot", chart};
     const packtest::ToolRun run = packtest::runVxtool(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::istringstream lines(run.output);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "stage\twin%\tturns\ttries\tteam\ttitle");
+    EXPECT_EQ(line, "stage\twin%\tturns\treached\ttries\tlead\ttitle");
     for (int stage = 1; stage <= 3; ++stage) {
         ASSERT_TRUE(std::getline(lines, line));
         EXPECT_EQ(line.rfind(std::to_string(stage) + "\t", 0), 0u) << line;
+        EXPECT_NE(line.find("\t2/2\t"), std::string::npos) << line;
     }
     EXPECT_EQ(packtest::runVxtool(args).output, run.output);
 
@@ -111,6 +155,7 @@ TEST_F(Campaign, VxtoolPrintsTheTableAndDrawsTheChart) {
              {"sim", "campaign", "--data", pack},
              {"sim", "campaign", "--data", pack, "--seed", "1", "--runs", "0"},
              {"sim", "campaign", "--data", pack, "--seed", "1", "--stages", "x"},
+             {"sim", "campaign", "--data", pack, "--seed", "1", "--paths", "0"},
              {"sim", "campaign", "--data", pack, "--seed", "1", "--fast"}}) {
         const packtest::ToolRun refused = packtest::runVxtool(bad);
         EXPECT_EQ(refused.exitCode, 2) << refused.output;

@@ -16,7 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "game/battle/duel/DuelCampaign.h"
-#include "game/core/Random.h"
 #include "tools/vxtool/Command.h"
 
 namespace vxtool {
@@ -38,22 +37,21 @@ std::string fixed1(double value) {
     return text;
 }
 
-std::string teamText(const std::vector<DuelSimulator::Member>& team) {
-    std::string text;
-    for (const DuelSimulator::Member& m : team)
-        text += (text.empty() ? "" : ",") + std::to_string(m.oldId) + ":" + std::to_string(m.level);
-    return text;
-}
-
-void printTable(const std::vector<DuelCampaign::Stage>& stages, std::ostream& out) {
-    out << "stage\twin%\tturns\ttries\tteam\ttitle\n";
-    for (const DuelCampaign::Stage& s : stages) {
-        out << s.stageNo << "\t" << fixed1(s.winRate()) << "\t" << fixed1(s.averageTurns) << "\t"
-            << (s.attempts > 0 ? std::to_string(s.attempts) : "-") << "\t" << teamText(s.team) << "\t" << s.title
-            << "\n";
+void printTable(const std::vector<DuelCampaign::Summary>& stages, const DuelCampaign::Options& options,
+                std::ostream& out) {
+    out << "stage\twin%\tturns\treached\ttries\tlead\ttitle\n";
+    for (const DuelCampaign::Summary& s : stages) {
+        std::string lead = std::to_string(s.lowestLead);
+        if (s.highestLead > s.lowestLead) lead.append(1, '-').append(std::to_string(s.highestLead));
+        out << s.stageNo << "\t" << fixed1(s.winRate()) << "\t" << fixed1(s.averageTurns) << "\t" << s.reached
+            << "/" << options.paths << "\t" << (s.won > 0 ? fixed1(s.averageTries) : "-") << "\t" << lead << "\t"
+            << s.title << "\n";
     }
-    if (!stages.empty() && stages.back().attempts == 0)
-        out << "stage " << stages.back().stageNo << " was not won: the campaign stops there\n";
+    for (const DuelCampaign::Summary& s : stages) {
+        if (s.won < s.reached)
+            out << "stage " << s.stageNo << " was not won in " << options.maxAttempts << " battles on "
+                << s.reached - s.won << " of " << s.reached << " playthroughs: they stop there\n";
+    }
 }
 
 // A dark caption at (x, y), its top-left corner.
@@ -65,7 +63,7 @@ bool caption(artgen::Canvas& chart, const std::string& font, const std::string& 
     return true;
 }
 
-bool plot(const std::vector<DuelCampaign::Stage>& stages, const std::string& font, const std::string& path,
+bool plot(const std::vector<DuelCampaign::Summary>& stages, const std::string& font, const std::string& path,
           std::string& error) {
     using artgen::Color;
     constexpr int kWidth = 960, kHeight = 480, kLeft = 70, kRight = 70, kTop = 50, kBottom = 50;
@@ -108,8 +106,8 @@ bool plot(const std::vector<DuelCampaign::Stage>& stages, const std::string& fon
                 chart.fill(artgen::capsule(x, y, xOf(i + 1), yOf(valueOf(stages[i + 1])), 1.5f), colour);
         }
     };
-    line([&](const DuelCampaign::Stage& s) { return s.averageTurns / maxTurns; }, turnsInk);
-    line([](const DuelCampaign::Stage& s) { return s.winRate() / 100; }, rateInk);
+    line([&](const DuelCampaign::Summary& s) { return s.averageTurns / maxTurns; }, turnsInk);
+    line([](const DuelCampaign::Summary& s) { return s.winRate() / 100; }, rateInk);
     if (!caption(chart, font, "win rate", 16, rateInk, kLeft, 14, error) ||
         !caption(chart, font, "average turns", 16, turnsInk, kLeft + 110, 14, error) ||
         !caption(chart, font, "stage", 13, ink, kWidth / 2 - 20, kHeight - 22, error))
@@ -134,7 +132,8 @@ int runSimCampaign(const std::vector<std::string>& args) {
     DuelCampaign::Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (word != "--data" && word != "--seed" && word != "--runs" && word != "--stages" && word != "--plot")
+        if (word != "--data" && word != "--seed" && word != "--runs" && word != "--stages" && word != "--paths" &&
+            word != "--plot")
             return usageError(kName, "unknown argument '" + word + "'");
         if (i + 1 >= args.size()) return usageError(kName, word + " needs a value");
         const std::string& value = args[++i];
@@ -148,6 +147,9 @@ int runSimCampaign(const std::vector<std::string>& args) {
         } else if (word == "--runs") {
             if (!parseNumber(value, options.runs) || options.runs < 1)
                 return usageError(kName, "--runs needs a number above 0, not '" + value + "'");
+        } else if (word == "--paths") {
+            if (!parseNumber(value, options.paths) || options.paths < 1)
+                return usageError(kName, "--paths needs a number above 0, not '" + value + "'");
         } else if (!parseNumber(value, options.lastStage) || options.lastStage < 1) {
             return usageError(kName, "--stages needs a number above 0, not '" + value + "'");
         }
@@ -156,17 +158,16 @@ int runSimCampaign(const std::vector<std::string>& args) {
     std::error_code fsError;
     if (!std::filesystem::is_directory(data, fsError)) return fail("no data folder " + data);
 
-    std::vector<DuelCampaign::Stage> stages;
+    std::vector<DuelCampaign::Summary> stages;
     std::string error;
     {
         const engine::LogSilencer quiet;
         engine::FileSystem::getInstance()->setDataFolder(data);
-        game::seedRandom(seed);
-        const bool played = DuelCampaign::play(options, stages, error);
+        const bool played = DuelCampaign::playPaths(options, seed, stages, error);
         engine::AutoreleasePool::shared().drain();
         if (!played) return fail(error);
     }
-    printTable(stages, std::cout);
+    printTable(stages, options, std::cout);
     std::cout.flush();
     if (!std::cout) return fail("cannot write to standard output");
     if (!plotPath.empty() && !plot(stages, data + "/" + kFontFile, plotPath, error)) return fail(error);

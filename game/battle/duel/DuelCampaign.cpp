@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/battle/duel/DuelBattle.h"
+#include "game/core/Random.h"
 #include "game/core/VxFunc.h"
 
 std::vector<DuelSimulator::Member> DuelCampaign::pickTeam(const std::vector<DuelSimulator::Member>& roster) {
@@ -63,5 +64,54 @@ bool DuelCampaign::play(const Options& options, std::vector<Stage>& out, std::st
         out.push_back(std::move(stage));
         if (!won) break;
     }
+    return true;
+}
+
+uint32_t DuelCampaign::pathSeed(uint32_t seed, int path) {
+    // Apart by the golden ratio of 2^32, so neighbouring seeds share no path.
+    return seed + static_cast<uint32_t>(path) * 0x9E3779B9u;
+}
+
+std::vector<DuelCampaign::Summary> DuelCampaign::pool(const std::vector<std::vector<Stage>>& playthroughs) {
+    std::vector<Summary> out;
+    std::vector<double> turns, tries;
+    for (const std::vector<Stage>& stages : playthroughs) {
+        for (size_t i = 0; i < stages.size(); ++i) {
+            const Stage& stage = stages[i];
+            if (out.size() <= i) {
+                out.push_back({});
+                out[i].stageNo = stage.stageNo;
+                out[i].title = stage.title;
+                turns.push_back(0);
+                tries.push_back(0);
+            }
+            Summary& sum = out[i];
+            const int lead = stage.team.empty() ? 0 : stage.team.front().level;  // picked: highest first
+            sum.lowestLead = sum.reached == 0 ? lead : std::min(sum.lowestLead, lead);
+            sum.highestLead = std::max(sum.highestLead, lead);
+            ++sum.reached;
+            sum.wins += stage.wins;
+            sum.runs += stage.runs;
+            turns[i] += stage.averageTurns * stage.runs;
+            if (stage.attempts > 0) {
+                ++sum.won;
+                tries[i] += stage.attempts;
+            }
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].averageTurns = out[i].runs > 0 ? turns[i] / out[i].runs : 0;
+        out[i].averageTries = out[i].won > 0 ? tries[i] / out[i].won : 0;
+    }
+    return out;
+}
+
+bool DuelCampaign::playPaths(const Options& options, uint32_t seed, std::vector<Summary>& out, std::string& error) {
+    std::vector<std::vector<Stage>> playthroughs(static_cast<size_t>(std::max(options.paths, 0)));
+    for (size_t path = 0; path < playthroughs.size(); ++path) {
+        game::seedRandom(pathSeed(seed, static_cast<int>(path)));
+        if (!play(options, playthroughs[path], error)) return false;
+    }
+    out = pool(playthroughs);
     return true;
 }
