@@ -75,7 +75,7 @@ bool plot(const std::vector<DuelCampaign::Summary>& stages, const std::string& f
 
     double maxTurns = 1;
     for (const auto& s : stages) maxTurns = std::max(maxTurns, s.averageTurns);
-    maxTurns = std::ceil(maxTurns / 10) * 10;
+    maxTurns = std::ceil(maxTurns / 4) * 4;  // whole numbers on the four grid lines
     const size_t n = std::max<size_t>(stages.size(), 2);
     auto xOf = [&](size_t i) { return kLeft + plotW * static_cast<float>(i) / static_cast<float>(n - 1); };
     auto yOf = [&](double fraction) { return kTop + plotH * static_cast<float>(1 - fraction); };
