@@ -57,8 +57,22 @@ bool FileSystem::fileExists(std::string_view name) const {
 
 bool FileSystem::readFileAtPath(const std::string& path, std::vector<uint8_t>& out) {
     out.clear();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    // One read of the whole size where the file has one; a byte at a time
+    // made every table load of a simulation slow.
+    const std::streamoff size = in.tellg();
+    if (size > 0 && in.seekg(0)) {
+        out.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+        if (in.gcount() != static_cast<std::streamsize>(size)) {
+            out.clear();
+            return false;
+        }
+        return true;
+    }
+    in.clear();
+    in.seekg(0);
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         out.clear();
