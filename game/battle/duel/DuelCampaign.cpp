@@ -22,11 +22,11 @@ bool DuelCampaign::play(const Options& options, std::vector<Stage>& out, std::st
         VxFunc::getCsv()->getFileRowColNum(VxFunc::getEnvFileName(DuelStage::kStagesFile)).first - 1;
     const int last = options.lastStage > 0 ? std::min(options.lastStage, stageCount) : stageCount;
     std::vector<DuelSimulator::Member> roster = DuelSimulator::defaultTeam();
+    DuelSimulator simulator;
     for (int stageNo = 1; stageNo <= last; ++stageNo) {
         Stage stage;
         stage.stageNo = stageNo;
         stage.team = pickTeam(roster);
-        DuelSimulator simulator;
         if (!simulator.prepare(stageNo, stage.team, error)) return false;
         stage.title = simulator.getStage().m_strTitle;
         int64_t turns = 0;

@@ -77,7 +77,8 @@ bool DuelSimulator::prepare(int stageNo, const std::vector<Member>& team, std::s
         error = "a team has 1 to " + std::to_string(DuelBattle::kMaxPlayers) + " members";
         return false;
     }
-    if (!m_skills.load()) {
+    // Read once per simulator: a campaign prepares it again for every stage and try.
+    if (m_skills.empty() && !m_skills.load()) {
         error = "the skills table (" + VxFunc::getEnvFileName(DuelSkills::kSkillsFile) + ") has no skills";
         return false;
     }
