@@ -58,11 +58,13 @@ TEST_P(TourHomeTest, TheHubAndEverythingItOpens) {
               "expect-text You have signed in today already.\ntap 1\nframes 2\n" +
               visit(9995, 140) + visit(9998, 80) + visit(9994, 80) + visit(9996, 80) + visit(9982, 200) +
               visit(9981, 230);
-    // Work lists 9987 / 9986 / 9985 / 9984: each left by 9999 and by Back.
+    // Work lists 9987 / 9986 / 9985 / 9984: each left by 9999 and by Back;
+    // the last three also confirmed empty by 9997 (the server keeps them).
     for (int button : {9987, 9986, 9985, 9984}) {
         const std::string open = "tap " + std::to_string(button) + "\nframes 5\nexpect-scene 30\n";
         script += open + (button == 9985 ? look("37-team-trade") : "") + "tap 9999\nframes 5\nexpect-scene 60\n" +
                   open + "back\nframes 5\nexpect-scene 60\n";
+        if (button != 9987) script += open + "tap 9997\nwait-idle 3000\nframes 5\nexpect-scene 60\n";
     }
     // The guard list: 7001 opens the property layer, its tabs pressed (Tools
     // asks the server for the general's tools, Gear shows the four slots,
@@ -85,6 +87,7 @@ TEST_P(TourHomeTest, TheHubAndEverythingItOpens) {
               "tap 9999\nframes 5\nexpect-scene 20\n";
     auto run = walk(kDay1, script);
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(served("vx/savelist"), 4);
 
     // Overnight the army earns merit and the news comes in.
     setServerTime(kDay2);

@@ -46,7 +46,7 @@ TEST_P(TourLobbyTest, EveryListAndAnOnlineDuel) {
                          "tap 9995\nwait-idle 3000\nframes 5\nexpect-text 2 / 3\n"
                          "tap 9996\nwait-idle 3000\nframes 5\nexpect-text 1 / 3\n"
                          "tap 9990\nwait-idle 3000\nframes 5\n" + look("47-lobby-levels");
-    for (int button = 9802; button <= 9806; ++button)
+    for (int button : {9802, 9803, 9804, 9805, 9806, 9801})
         script += "tap " + std::to_string(button) + "\nwait-idle 3000\nframes 5\n";
     script += "tap 9994\nframes 5\ntap 9993\nframes 5\nexpect-text Enter a name or an e-mail address to search.\n"
               "focus 201\ntype Shu\ntap 9993\nwait-idle 3000\nframes 5\nexpect-text Choose an army to challenge.\n"

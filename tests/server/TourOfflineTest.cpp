@@ -45,16 +45,17 @@ TEST_P(TourOfflineTest, TitleStagesTeamAndDuelsAndTheWaysOut) {
               "tap 9997\nframes 5\nexpect-scene 60\nback\nframes 2\nexpect-scene 20\n"
               "tap 6001\nframes 2\nexpect-scene 30\n";
     // Team of the offline duel: 7001 (a free general: the property layer),
-    // there a skill (0, its popup closed by 1), 10 (reset: 0 keeps, then
-    // 1 resets) and 9 (close); 7001 again and its list button (8, "Join
-    // team"), 6001 (the team member: 8 "Remove" takes him out), 9999 and
-    // Back (to the stage list). 7777 / 7778 page the free generals and stay
-    // disabled with three of them.
+    // there a skill (0, its popup closed by 1), 10 (reset: 0 keeps, then 1
+    // resets), 9 and Back (each closes it); 7001 again and its list button
+    // (8, "Join team"), 6001 (the team member: 8 "Remove" takes him out),
+    // 9999 and Back (to the stage list). 7777 / 7778 page the free generals
+    // and stay disabled with three of them.
     script += look("07-team") + "tap 7001\nframes 40\n" + look("08-property") +
               "tap 0\n" + read() + look("09-property-skill") + "tap 1\nframes 5\n"
               "tap-text Reset\n" + read() + look("10-property-reset") + "tap 0\nframes 5\n"
               "tap-text Reset\n" + read() + "tap 1\nframes 5\nexpect-scene 30\n"
-              "tap 7001\nframes 40\ntap-text Back\nframes 5\n"
+              "tap 7001\nframes 40\ntap-text Back\nframes 5\ntap 7001\nframes 40\nback\nframes 5\n"
+              "expect-scene 30\n"
               "tap 7001\nframes 40\ntap-text Join team\nframes 5\nexpect-text Liu Bei\n"
               "tap 6001\nframes 40\n" + look("11-property-member") + "tap-text Remove\nframes 5\n"
               "tap 9999\nframes 2\nexpect-scene 20\ntap 6001\nframes 2\nback\nframes 2\nexpect-scene 20\n"
