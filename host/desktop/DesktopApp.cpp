@@ -86,6 +86,9 @@ bool DesktopApp::start() {
     DesktopHost::Options hostOptions;
     hostOptions.prefsDir = options_.prefsDir;
     hostOptions.programVersion = kProgramVersion;
+    // A run without a window is a test or a demo: it must not open browsers on
+    // the desktop it runs on; the game shows its could-not-open answer.
+    if (options_.headless) hostOptions.opener = [](const std::string&) { return false; };
     host_ = std::make_unique<DesktopHost>(hostOptions);
     host_->registerMethods();
 
