@@ -25,6 +25,12 @@ constexpr long long kStart = 1766491200;
 // Past the five minutes after which the hub syncs again.
 constexpr long long kLater = 400;
 
+// A web page button: a run without a window opens no browser and says where
+// the page is.
+std::string webPage(int tag) {
+    return "tap " + std::to_string(tag) + "\nframes 5\n" + read() +
+           "expect-text The page is at:\ncheck-layout\ntap 1\nframes 20\n";
+}
 // From the hub to the league home.
 const std::string kToLeague = tapAndWait(9982) + "expect-scene 200\n";
 // At the league home of an army with the gold: the league Oak founded.
@@ -82,9 +88,8 @@ TEST_P(TourLeagueTest, FindingFoundingAndApplying) {
               "focus 901\ntype Oa\n" + tapAndWait(9993) + tapAndWait(9997) + "expect-scene 200\n" +
               tapAndWait(9901) + backTo(200);
     // The founding scene (210): the hub 103 and the Back key to the hub; the
-    // founding declined (0) and then sent (101, 1). Its web page 102 opens a
-    // browser and is left to the player.
-    script += tapAndWait(9913) + "expect-scene 210\n" + look("89-found-league") + tapAndWait(103) +
+    // founding declined (0) and then sent (101, 1); its web page 102.
+    script += tapAndWait(9913) + "expect-scene 210\n" + look("89-found-league") + webPage(102) + tapAndWait(103) +
               "expect-scene 60\n" + kToLeague + tapAndWait(9913) + backTo(60) + kToLeague + tapAndWait(9913) +
               "focus 901\ntype Oak\nfocus 902\ntype Hold the ford\ntap 101\n" + read() +
               "expect-text Founding a league costs 2000 gold\nframes 600\n" + look("90-found-league-price") +
@@ -94,12 +99,12 @@ TEST_P(TourLeagueTest, FindingFoundingAndApplying) {
     EXPECT_EQ(storeRow("SELECT name, notice FROM league"), "Oak,Hold the ford");
 
     // The applicant: the league list with Oak, pages 9996/9995, Oak's
-    // information popup (close 9, the Back key), then applied to (8); its web
-    // page 7 opens a browser and is left to the player.
+    // information popup (its web page 7, which says nothing when no browser
+    // opens; close 9, the Back key), then applied to (8).
     script = toHub() + foundArmy("Shu") + kToLeague + tapAndWait(9901) + tapAndWait(9998) +
              "expect-text Oak\n" + look("91-league-list-all") + tapAndWait(9995) + tapAndWait(9996) +
              "tap 6001\nframes 40\nwait-idle 3000\nframes 2\nexpect-text Hold the ford\n" +
-             look("92-league-info") + "tap 9\nframes 10\nexpect-scene 220\n" +
+             look("92-league-info") + "tap 7\nframes 5\ncheck-layout\n" + "tap 9\nframes 10\nexpect-scene 220\n" +
              "tap 6001\nframes 40\nwait-idle 3000\nframes 2\nback\nframes 10\nexpect-scene 220\n" +
              "tap 6001\nframes 40\nwait-idle 3000\nframes 2\ntap 8\nwait-idle 3000\nframes 5\n" +
              "expect-text Your application to Oak has been sent.\n" + look("93-league-info-applied") +
@@ -125,14 +130,13 @@ TEST_P(TourLeagueTest, LeadingAndBelongingAndTheLeagueWarList) {
     std::string script = toHub() + synced() + kToLeague + "expect-text Oak\n" + tapAndWait(9905) +
                          look("94-league-home") + ownRow + "check-layout\ntap 9\nframes 10\n" + ownRow +
                          "back\nframes 10\nexpect-scene 200\n" + tapAndWait(7778) + tapAndWait(7777);
-    // The manage scene (200): applicants 9906, Shu's popup turned down at
+    // The manage scene (200): its web page 9997; applicants 9906, Shu's popup turned down at
     // the question (10, 0) and accepted (8, 1); members 9905, Shu's popup: a
     // gift (10) from the gift popup (boxes 901/902, give 8, 1, close 9), the
     // removal declined (8, 0); the notice posted (9913, 1); member pages;
     // the league home 9998, the Back key to it, the hub 9999.
-    // Its web page 9997 opens a browser and is left to the player.
     const std::string shuRow = "tap-text Shu\nframes 40\nwait-idle 3000\nframes 2\n";
-    script += tapAndWait(9904) + "expect-scene 200\n" + look("95-league-manage") + tapAndWait(9906) +
+    script += tapAndWait(9904) + "expect-scene 200\n" + look("95-league-manage") + webPage(9997) + tapAndWait(9906) +
               "expect-text Shu\n" + shuRow + look("96-league-applicant") + "tap 10\n" + read() +
               "check-layout\n" + tapAndWait(0) + "tap 8\n" + read() + "tap 1\nwait-idle 3000\n" + read() +
               "expect-text Shu is now a member of your league.\ntap 9\nframes 5\n" + tapAndWait(9905) +
