@@ -382,6 +382,15 @@ TEST_F(SelectRequests, TheTradeAndFarmListsTakeTheirPoints) {
     EXPECT_EQ(koVxEvn.getIntegerForKey("ARMY_P4"), 888);
 }
 
+TEST_F(SelectRequests, ARefusalOfAnEmptyListIsNotCoveredByTheHint) {
+    answer("vx_ko_savelist", "4^Not now");
+    SelectScene* s = openSelect(1);
+    EXPECT_EQ(status(s), env(1560));
+    ASSERT_TRUE(drive("tap 9997\nframes 1\n")) << driverError;
+    EXPECT_EQ(status(s), "Not now");
+    EXPECT_TRUE(s->getMenu()->isEnabled());
+}
+
 TEST_F(SelectRequests, RefusedOrLostSavesChangeNothing) {
     const struct {
         const char* answer;  // null: no answer at all

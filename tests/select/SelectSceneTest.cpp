@@ -108,6 +108,31 @@ TEST_F(SelectScreen, FreeRolesJoinAndLeaveThroughThePropertyLayer) {
     EXPECT_FALSE(enabled(s, 6001));
 }
 
+TEST_F(SelectScreen, AnEmptyListSaysHowToFillItUntilAGeneralJoins) {
+    const std::string hint = env(1560);
+    ASSERT_FALSE(hint.empty());
+    SelectScene* s = openSelect(0);
+    EXPECT_EQ(s->getStatusLabel()->getString(), hint);
+    // Opening a general clears it; closing him unchosen brings it back.
+    ASSERT_TRUE(drive("tap 7001\nframes 31\n")) << driverError;
+    EXPECT_EQ(s->getStatusLabel()->getString(), "");
+    ASSERT_TRUE(drive("tap-text " + env(51) + "\n")) << driverError;
+    EXPECT_EQ(s->getStatusLabel()->getString(), hint);
+    // A general in the list: the hint has done its work.
+    ASSERT_TRUE(drive("tap 7001\nframes 31\ntap-text " + env(381) + "\n")) << driverError;
+    EXPECT_EQ(s->getStatusLabel()->getString(), "");
+    // Taken out again, the list is empty and the hint returns.
+    ASSERT_TRUE(drive("tap 6001\nframes 31\ntap-text " + env(382) + "\n")) << driverError;
+    EXPECT_EQ(s->getStatusLabel()->getString(), hint);
+
+    // No free general: nothing to tap, no hint.
+    koVxEvn.setStringForKey("VxDefenceList", "1-2-3-4");
+    koVxEvn.setStringForKey("VX_ZHOU_ATT_2", "5-6-7-8");
+    s = openSelect(3);
+    ASSERT_TRUE(drive("tap 1\n")) << driverError;
+    EXPECT_EQ(s->getStatusLabel()->getString(), "");
+}
+
 TEST_F(SelectScreen, ASixthRoleIsRefusedExceptInTheReserve) {
     koVxEvn.setStringForKey("VxBattleList", "1-2-3-4-5");
     SelectScene* battle = openSelect(2);

@@ -57,6 +57,7 @@ constexpr int kTextNowFriend = 498;
 constexpr int kTextNoLongerFriend = 499;
 constexpr int kTextBefriend = 493;
 constexpr int kTextFriend = 494;
+constexpr int kTextHint = 1560;
 constexpr int kTextOk = 50;
 
 constexpr int kPathRoleInfo = 496;
@@ -112,6 +113,7 @@ void SelectScene::resetFields() {
     m_bDialogOpen = false;
     m_bConfirmLocked = false;
     m_bMenuOn = true;
+    m_bHintShown = false;
     m_nFriend = 0;
     const int owned = koVxEvn.getIntegerForKey("VxKorro_PlayerNum");
     m_nRoleCount = std::clamp(owned, 0, static_cast<int>(G_aRoleData.size()));
@@ -321,12 +323,25 @@ void SelectScene::showStatus(const std::string& text, bool blink) {
     if (!m_pStatus) return;
     m_pStatus->stopAllActions();
     m_pStatus->setVisible(true);
+    m_pStatus->setColor(kStatusColor);
     m_pStatus->setString(text);
+    m_bHintShown = false;
     if (blink) m_pStatus->runAction(engine::RepeatForever::create(engine::Blink::create(3, 2)));
 }
 
 void SelectScene::clearStatus() {
     showStatus("", false);
+}
+
+void SelectScene::refreshHint() {
+    // Only a free status line: a message the player has not read yet stays.
+    if (!m_pStatus || (!m_bHintShown && !m_pStatus->getString().empty())) return;
+    const bool wanted = m_aList.empty() && !getFreeRoles().empty();
+    m_pStatus->stopAllActions();
+    m_pStatus->setVisible(true);
+    m_pStatus->setColor(kSubTitleColor);
+    m_pStatus->setString(wanted ? VxFunc::getDataEnv(kTextHint) : std::string());
+    m_bHintShown = wanted;
 }
 
 void SelectScene::setMenuEnable(bool on) {
@@ -337,6 +352,7 @@ void SelectScene::setMenuEnable(bool on) {
     // Empty slots stay disabled, and so does a confirm the province locked.
     drawRow1();
     drawRow2();
+    refreshHint();
     if (m_bConfirmLocked) {
         if (engine::MenuItem* item = getItem(kConfirmTag)) item->setEnabled(false);
     }

@@ -136,6 +136,8 @@ private:
     void refreshFriendButton();
     void showStatus(const std::string& text, bool blink);
     void clearStatus();
+    // While the list is empty and a general is free, the status line says how to fill it.
+    void refreshHint();
 
     void chkRoleNum();
     void afterRoleNum();
@@ -173,6 +175,7 @@ private:
     bool m_bConfirmLocked = false;
     // The menu is on: no press, request or dialog is running.
     bool m_bMenuOn = true;
+    bool m_bHintShown = false;  // the status line holds the hint, not a message
     int m_nFriend = 0;
     // The duel's costs, while its confirmation is open.
     int m_nCost1 = 0;
