@@ -166,6 +166,20 @@ TEST_F(ShopTest, ToolShopPagesBuysAndKeepsItsList) {
     EXPECT_EQ(ore(), (std::vector<int32_t>{0, 5, 10, 15, 20, 25, 30, 35}));  // the jade is not ore
 }
 
+TEST_F(ShopTest, ToolsAndArmourySayWhereAPurchaseIsUsed) {
+    answer(ShopTrade::kToolListTag, "0^ok^500^12^" + kToolPage);
+    VxShop* tools = open<VxShop>();
+    ASSERT_NE(tools->getUseLine(), nullptr);
+    EXPECT_EQ(tools->getUseLine()->getString(), env(1561));
+    EXPECT_NE(env(1561).find("Tools"), std::string::npos);
+    VxEquShop* armoury = open<VxEquShop>();
+    ASSERT_NE(armoury->getUseLine(), nullptr);
+    EXPECT_EQ(armoury->getUseLine()->getString(), env(1562));
+    EXPECT_NE(env(1562).find("Gear"), std::string::npos);
+    // Ore is spent from the equipment list, which says so itself.
+    EXPECT_EQ(open<VxOreShop>()->getUseLine(), nullptr);
+}
+
 TEST_F(ShopTest, AnOfferBeyondTheBalanceOffersOnlyBack) {
     answer(ShopTrade::kToolListTag, "0^ok^499^2^" + kToolPage);
     VxShop* shop = open<VxShop>();

@@ -28,7 +28,8 @@ const ShopDescription kToolShop{ShopKind::Tools,
                                 {kHelpAbout, kHelpGuide, kHelpRules},
                                 {637, 636, 635},
                                 false,
-                                "tools"};
+                                "tools",
+                                1561};
 
 const ShopDescription kEquShop{ShopKind::Equipment,
                                ShopTrade::kEquListTag,
@@ -44,7 +45,8 @@ const ShopDescription kEquShop{ShopKind::Equipment,
                                {kHelpAbout, VxShopBase::kOreSceneButton, kHelpForging},
                                {637, 1104, 1084},
                                true,
-                               "equ"};
+                               "equ",
+                               1562};
 
 const ShopDescription kOreShop{ShopKind::Ore,
                                ShopTrade::kOreListTag,

@@ -30,6 +30,7 @@ constexpr int kCancelText = 51;
 constexpr int kOkText = 50;
 
 constexpr int kLabelSize = 16;
+constexpr int kUseLineSize = 12;
 constexpr int kOfferTextSize = 11;
 constexpr int kFontSizeDelta = 3;
 constexpr int kCaptionZOrder = 3;
@@ -163,6 +164,14 @@ void VxShopBase::createTtfMsg() {
         balanceLine_->setColor(kBalanceColour);
         balanceLine_->setPosition(topLeft + engine::Vec2(12, -58));
         addChild(balanceLine_, kMenuZOrder);
+    }
+    // Beside the balance, where it stays clear of a status line of two rows.
+    useLine_ = shop_.useText ? makeLabel(VxFunc::getDataEnv(shop_.useText), kUseLineSize, kFontSizeDelta) : nullptr;
+    if (useLine_) {
+        useLine_->setAnchorPoint({1, 0.5f});
+        useLine_->setColor(kBalanceColour);
+        useLine_->setPosition(VxFunc::rightTopDesion() + engine::Vec2(-12, -58));
+        addChild(useLine_, kMenuZOrder);
     }
     pageLine_ = makeLabel("", kLabelSize, kFontSizeDelta);
     if (pageLine_) {

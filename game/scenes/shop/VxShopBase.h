@@ -42,6 +42,7 @@ struct ShopDescription {
     std::array<int, 3> helpLabels{};
     bool balanceIsOre = false;  // the balance is ore slot 0
     const char* sheet = "";     // the picture sheet of the offers
+    int useText = 0;            // where a purchase is put to use; 0: no such line
 };
 
 class VxShopBase : public VxSceneLayer {
@@ -68,6 +69,7 @@ public:
     engine::Menu* getMenu() const { return menu_; }
     engine::Label* getStatusLine() const { return status_; }
     engine::Label* getBalanceLine() const { return balanceLine_; }
+    engine::Label* getUseLine() const { return useLine_; }
     engine::Label* getPageLine() const { return pageLine_; }
     engine::MenuItem* getOfferButton(int i) const;
     int32_t getBalance() const { return balance_; }
@@ -121,6 +123,7 @@ private:
     engine::Menu* menu_ = nullptr;
     engine::Label* status_ = nullptr;
     engine::Label* balanceLine_ = nullptr;
+    engine::Label* useLine_ = nullptr;
     engine::Label* pageLine_ = nullptr;
     int page_ = 1;
     int listedPage_ = 1;  // the page the offers on show belong to
