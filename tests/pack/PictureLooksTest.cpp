@@ -4,9 +4,10 @@
 // clear of its menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <sstream>
+#include <vector>
 
 #include "support/DataPack.h"
 #include "support/PackTestSupport.h"
@@ -49,20 +50,48 @@ int silhouetteDifference(const Rgba& a, const Rgba& b) {
     return n;
 }
 
+// Pixels a player can tell apart: covered in one and not the other, or covered
+// in both with a clearly other colour (a shade of the same tunic is not).
+int visibleDifference(const Rgba& a, const Rgba& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y)
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            const bool inA = a.alpha(x, y) > 128, inB = b.alpha(x, y) > 128;
+            if (inA != inB) {
+                ++n;
+            } else if (inA) {
+                const size_t i = (static_cast<size_t>(y) * a.width + x) * 4, j = (static_cast<size_t>(y) * b.width + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(a.pixels[i + c] - b.pixels[j + c]) > 40) {
+                        ++n;
+                        break;
+                    }
+            }
+        }
+    return n;
+}
+
 TEST_F(PictureLooks, EveryPictureNumberHasAFaceAndFigureOfItsOwn) {
     const std::vector<int> numbers = rolePicturesIn(pack());
     ASSERT_GT(numbers.size(), 20u);
     for (int stage = 1; stage <= 3; ++stage) {
-        std::map<std::vector<uint8_t>, int> faces, figures;
+        std::vector<Rgba> faces, figures;
         for (int n : numbers) {
-            const Rgba face = frameIn(pack(), "allface", name("hd%02d%02d_01.png", n, stage));
-            const Rgba figure = frameIn(pack(), name("role%02d", n, 0), name("%02d%02d_%02d.png", n, stage, 1));
-            ASSERT_FALSE(face.pixels.empty() || figure.pixels.empty()) << n;
-            auto [f, newFace] = faces.emplace(face.pixels, n);
-            EXPECT_TRUE(newFace) << "pictures " << f->second << " and " << n << " share a face at stage " << stage;
-            auto [g, newFigure] = figures.emplace(figure.pixels, n);
-            EXPECT_TRUE(newFigure) << "pictures " << g->second << " and " << n << " share a figure at stage " << stage;
+            faces.push_back(frameIn(pack(), "allface", name("hd%02d%02d_01.png", n, stage)));
+            figures.push_back(frameIn(pack(), name("role%02d", n, 0), name("%02d%02d_%02d.png", n, stage, 1)));
+            ASSERT_FALSE(faces.back().pixels.empty() || figures.back().pixels.empty()) << n;
         }
+        for (size_t i = 0; i < numbers.size(); ++i)
+            for (size_t j = i + 1; j < numbers.size(); ++j) {
+                const std::string pair = "pictures " + std::to_string(numbers[i]) + " and " + std::to_string(numbers[j]);
+                EXPECT_NE(faces[i].pixels, faces[j].pixels) << pair << " share a face at stage " << stage;
+                EXPECT_NE(figures[i].pixels, figures[j].pixels) << pair << " share a figure at stage " << stage;
+                // Below level 10, as every general of a new player is, a shade of
+                // the same tunic is not a look of its own.
+                if (stage == 1) {
+                    EXPECT_GE(visibleDifference(figures[i], figures[j]), 20) << pair << " look alike";
+                }
+            }
     }
 }
 

@@ -512,14 +512,19 @@ FigureLook FigureArt::lookFor(int n, int kind, const RoleLore& lore, int stage) 
         look.gear = Headgear::Crown;
         look.gearColor = look.stage >= 2 ? pal::gold : pal::goldDark;
     } else if (robes) {
-        look.gear = Headgear::ScholarHat;
-        look.gearColor = look.stage >= 2 ? pal::ink.lighter(0.15f) : look.tunic.darker(0.35f);
+        // A silk kerchief, not the scholar's hat of the officers he would
+        // otherwise be taken for.
+        look.gear = Headgear::Band;
+        look.gearColor = look.plume;
+        if (look.beard == Beard::None && !young) look.beard = Beard::Short;
     } else if (lore.signature) {
-        static const Headgear champion[] = {Headgear::Plumes, Headgear::Crested, Headgear::Horns};
-        look.gear = pick(champion, u, 9);
+        // Shapes a crest-topped helmet of an officer does not have.
+        static const Headgear champion[] = {Headgear::Plumes, Headgear::Horns, Headgear::Feathers};
+        look.gear = champion[u % 3];
     } else {
-        static const Headgear warrior[] = {Headgear::Crested, Headgear::Horns, Headgear::Plumes, Headgear::Crested, Headgear::Helmet};
-        look.gear = pick(warrior, u, 8);
+        // By the number itself, so that neighbouring pictures never share one.
+        static const Headgear warrior[] = {Headgear::Crested, Headgear::Horns, Headgear::Plumes};
+        look.gear = warrior[u % 3];
     }
     if (look.bareChest && look.gear != Headgear::Turban) look.gear = Headgear::Band;
     return look;
