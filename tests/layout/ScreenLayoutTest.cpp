@@ -31,6 +31,7 @@
 #include "game/scenes/base/VxBaseArea.h"
 #include "game/scenes/lobby/VxLobbi.h"
 #include "game/scenes/select/SelectBattle.h"
+#include "game/scenes/select/SelectScene.h"
 #include "game/scenes/shop/ShopTrade.h"
 #include "game/scenes/shop/VxHelpText.h"
 #include "game/scenes/shop/VxMyOre.h"
@@ -205,6 +206,22 @@ TEST_P(ScreenLayout, TeamSelectionAndThePropertyPanel) {
         }
         run("back");
         frames(5);
+    }
+}
+
+TEST_P(ScreenLayout, TeamSelectionOfEveryUseKindWithItsHint) {
+    makeArmy(12);
+    koVxEvn.setIntegerForKey("VxKorro_PlayerNum", static_cast<int>(G_aRoleData.size()));
+    koVxEvn.setStringForKey("VxBattleList", "");
+    engine::Director::getInstance()->runWithScene(SelectBattle::scene());
+    frames(2);
+    // An empty list shows how to fill it, beside the reserve's own page buttons too.
+    for (const int kind : {0, 1, 2, 3, 4, 6, 11, 12}) {
+        SelectScene::sm_nUseKind = kind;
+        engine::Director::getInstance()->replaceScene(SelectScene::scene());
+        frames(2);
+        run("expect-text " + VxFunc::getDataEnv(1560));
+        EXPECT_TRUE(layoutIsClean(screen("the team selection of use kind " + std::to_string(kind))));
     }
 }
 
