@@ -1,7 +1,8 @@
 // The campaign played through by rule: the team a player has on reaching
 // each stage (the strongest five, the generals earlier stages gave, the
-// experience their battles brought), playthroughs pooled, and vxtool sim
-// campaign's table and chart.
+// experience their battles brought), playthroughs pooled, vxtool sim
+// campaign's table and chart, and the shipped stages' difficulty curve.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/battle/duel/DuelCampaign.h"
 #include "game/battle/duel/DuelStage.h"
 #include "game/core/Random.h"
+#include "game/core/VxFunc.h"
 #include "support/CoreTestSupport.h"
 #include "support/DataPack.h"
 #include "support/PackTestSupport.h"
@@ -161,6 +163,52 @@ TEST_F(Campaign, VxtoolPrintsTheTableAndDrawsTheChart) {
         EXPECT_EQ(refused.exitCode, 2) << refused.output;
     }
     EXPECT_EQ(packtest::runVxtool({"sim", "campaign", "--data", pack + "/absent", "--seed", "1"}).exitCode, 1);
+}
+
+struct CurvePoint {
+    int stage = 0;
+    double winRate = 0;
+    std::string reached;
+};
+
+// The rows of vxtool sim campaign's table: stage, win rate, reached.
+std::vector<CurvePoint> curveOf(const std::string& table) {
+    std::vector<CurvePoint> curve;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream cells(line);
+        CurvePoint point;
+        std::string turns;
+        if (cells >> point.stage >> point.winRate >> turns >> point.reached) curve.push_back(point);
+    }
+    return curve;
+}
+
+// What a player meets over forty playthroughs of the shipped stages: an easy
+// start, a fall to a fair fight by stage 10, no stage much harder or easier
+// than the one before, and every stage reached on every playthrough.
+TEST_F(Campaign, TheShippedStagesFollowTheDifficultyCurve) {
+    VxFunc::initStatic();
+    const int stageCount =
+        VxFunc::getCsv()->getFileRowColNum(VxFunc::getEnvFileName(DuelStage::kStagesFile)).first - 1;
+    ASSERT_GE(stageCount, 10);
+    const packtest::ToolRun run = packtest::runVxtool(
+        {"sim", "campaign", "--data", testsupport::packFolder(), "--seed", "1", "--runs", "25", "--paths", "40"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<CurvePoint> curve = curveOf(run.output);
+    EXPECT_EQ(curve.size(), static_cast<size_t>(stageCount)) << run.output;
+    ASSERT_GE(curve.size(), 10u);
+    EXPECT_GE(curve[0].winRate, 90) << run.output;
+    EXPECT_GE(curve[9].winRate, 40) << run.output;
+    EXPECT_LE(curve[9].winRate, 70) << run.output;
+    for (size_t i = 0; i < curve.size(); ++i) {
+        EXPECT_EQ(curve[i].stage, static_cast<int>(i + 1));
+        EXPECT_EQ(curve[i].reached, "40/40") << "stage " << i + 1;
+        if (i > 0) {
+            EXPECT_LE(std::abs(curve[i].winRate - curve[i - 1].winRate), 30) << "stage " << i + 1;
+        }
+    }
 }
 
 }  // namespace
