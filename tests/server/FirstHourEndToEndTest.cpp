@@ -137,7 +137,7 @@ TEST_F(FirstHourEndToEnd, OnlineFromTheArmyToALeague) {
                                  "tap 9913\nwait-idle 600\nframes 2\nexpect-scene 210\n"
                                  "focus 901\ntype Oak\nfocus 902\ntype Hold the ford\ntap 101\n" + kRead +
                                  "frames 600\ntap 1\nwait-idle 600\n" + kRead +
-                                 "expect-text The league Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n");
+                                 "expect-text The clan Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_EQ(storeRow("SELECT name FROM league"), "Oak");
 
@@ -192,7 +192,7 @@ TEST_F(FirstHourEndToEnd, OnlineFromTheArmyToALeague) {
                             "tap 9982\nwait-idle 600\nframes 2\ntap 9904\nwait-idle 600\nframes 2\n"
                             "tap 9906\nwait-idle 600\nframes 2\ntap-text Wei\nframes 40\nwait-idle 600\nframes 2\n"
                             "tap 8\n" + kRead + "tap 1\nwait-idle 600\n" + kRead +
-                            "expect-text Wei is now a member of your league.\ntap 9\nframes 5\n",
+                            "expect-text Wei is now a member of your clan.\ntap 9\nframes 5\n",
                kStart + 2 * kLater);
     ASSERT_EQ(run.status, 0) << run.output;
     run = play("newcomer",

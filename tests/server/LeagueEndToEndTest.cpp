@@ -96,8 +96,8 @@ TEST_F(LeagueEndToEnd, ALeagueFoundedJoinedRewardedAndLeft) {
                std::string(kToHub) + kSynced + "expect-text Gold 6000\n" + kToLeague +
                    "tap 9913\nwait-idle 600\nframes 2\nexpect-scene 210\n"
                    "focus 901\ntype Oak\nfocus 902\ntype Hold the ford\ntap 101\n" + kRead +
-                   "expect-text Founding a league costs 2000 gold\nframes 600\ntap 1\nwait-idle 600\n" + kRead +
-                   "expect-text The league Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n",
+                   "expect-text Founding a clan costs 2000 gold\nframes 600\ntap 1\nwait-idle 600\n" + kRead +
+                   "expect-text The clan Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n",
                kStart + kLater);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string wei = armyId("Wei");
@@ -122,7 +122,7 @@ TEST_F(LeagueEndToEnd, ALeagueFoundedJoinedRewardedAndLeft) {
                    "tap 9904\nwait-idle 600\nframes 2\ntap 9906\nwait-idle 600\nframes 2\n"
                    "expect-text Shu\nexpect-text Wu\n"
                    "tap-text Shu\nframes 40\nwait-idle 600\nframes 2\ntap 8\n" + kRead + "tap 1\nwait-idle 600\n" + kRead +
-                   "expect-text Shu is now a member of your league.\ntap 9\nframes 5\n"
+                   "expect-text Shu is now a member of your clan.\ntap 9\nframes 5\n"
                    "tap 9906\nwait-idle 600\nframes 2\nexpect-text Wu\n"
                    "tap-text Wu\nframes 40\nwait-idle 600\nframes 2\ntap 10\n" + kRead + "tap 1\nwait-idle 600\n" + kRead +
                    "expect-text The application of Wu has been turned down.\ntap 9\nframes 5\n"
@@ -164,7 +164,7 @@ TEST_F(LeagueEndToEnd, ALeagueFoundedJoinedRewardedAndLeft) {
                std::string(kToHub) + kSynced + kToLeague +
                    "tap 9904\nwait-idle 600\nframes 2\ntap 9906\nwait-idle 600\nframes 2\n"
                    "tap-text Shu\nframes 40\nwait-idle 600\nframes 2\ntap 8\n" + kRead + "tap 1\nwait-idle 600\n" + kRead +
-                   "expect-text Shu is now a member of your league.\ntap 9\nframes 5\n",
+                   "expect-text Shu is now a member of your clan.\ntap 9\nframes 5\n",
                kStart + 4 * kLater);
     ASSERT_EQ(run.status, 0) << run.output;
     run = play("b",
@@ -202,7 +202,7 @@ TEST_F(LeagueEndToEnd, AStrangerLooksAtTheLeagueFromAProvinceAtLeagueWar) {
                    "tap-text Oak\nframes 40\nwait-idle 600\nframes 2\ncheck-layout\ndump\n"
                    // Closed, the lobby is usable again: another list, then back to the province.
                    "tap 9\nframes 5\nexpect-scene 160\ntap 9801\nwait-idle 600\nframes 5\n"
-                   "expect-text No league war is running.\ntap 9997\nframes 5\nexpect-scene 150\n",
+                   "expect-text No clan war is running.\ntap 9997\nframes 5\nexpect-scene 150\n",
                kStart + kLater);
     ASSERT_EQ(run.status, 0) << run.output;
     const PopupDump popup = infoPopup(run.output);

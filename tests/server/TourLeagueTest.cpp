@@ -37,7 +37,7 @@ const std::string kToLeague = tapAndWait(9982) + "expect-scene 200\n";
 const std::string kFoundOak =
     tapAndWait(9913) + "expect-scene 210\nfocus 901\ntype Oak\nfocus 902\ntype Hold the ford\n" +
     "tap 101\n" + read() + "frames 600\ntap 1\nwait-idle 3000\n" + read() +
-    "expect-text The league Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n";
+    "expect-text The clan Oak has been founded!\ntap 1\nframes 5\nexpect-scene 60\n";
 // At the league home: all leagues listed, the first one's popup, applied to.
 const std::string kApplyToOak =
     tapAndWait(9901) + "expect-scene 220\n" + tapAndWait(9998) + "expect-text Oak\n" +
@@ -92,7 +92,7 @@ TEST_P(TourLeagueTest, FindingFoundingAndApplying) {
     script += tapAndWait(9913) + "expect-scene 210\n" + look("89-found-league") + webPage(102) + tapAndWait(103) +
               "expect-scene 60\n" + kToLeague + tapAndWait(9913) + backTo(60) + kToLeague + tapAndWait(9913) +
               "focus 901\ntype Oak\nfocus 902\ntype Hold the ford\ntap 101\n" + read() +
-              "expect-text Founding a league costs 2000 gold\nframes 600\n" + look("90-found-league-price") +
+              "expect-text Founding a clan costs 2000 gold\nframes 600\n" + look("90-found-league-price") +
               tapAndWait(0) + "expect-scene 210\n" + backTo(60) + kToLeague + kFoundOak;
     run = at("a", script, kLater);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -139,7 +139,7 @@ TEST_P(TourLeagueTest, LeadingAndBelongingAndTheLeagueWarList) {
     script += tapAndWait(9904) + "expect-scene 200\n" + look("95-league-manage") + webPage(9997) + tapAndWait(9906) +
               "expect-text Shu\n" + shuRow + look("96-league-applicant") + "tap 10\n" + read() +
               "check-layout\n" + tapAndWait(0) + "tap 8\n" + read() + "tap 1\nwait-idle 3000\n" + read() +
-              "expect-text Shu is now a member of your league.\ntap 9\nframes 5\n" + tapAndWait(9905) +
+              "expect-text Shu is now a member of your clan.\ntap 9\nframes 5\n" + tapAndWait(9905) +
               shuRow + "check-layout\ntap 10\nframes 40\nwait-idle 3000\nframes 2\n" +
               look("97-league-gift") + "focus 901\ntype 500\nfocus 902\ntype 0\ntap 8\n" + read() +
               "tap 1\nwait-idle 3000\nframes 5\n" +
