@@ -101,7 +101,8 @@ protected:
     static void grow() { frames(40); }
 };
 
-TEST_F(LeagueScenes, OutsideALeagueEveryDetailIsEmptyAndTheMemberListSendsNothing) {
+TEST_F(LeagueScenes, OutsideALeagueOnlyTheArmyIsShownWithWhatToDoAndTheMemberListSendsNothing) {
+    koVxEvn.setStringForKey("ARMY_NAME", "Wei");
     reply(VxLeague::kHomeTag, kNotMember);
     VxLg* home = open<VxLg>();
     ASSERT_NE(home, nullptr);
@@ -109,7 +110,9 @@ TEST_F(LeagueScenes, OutsideALeagueEveryDetailIsEmptyAndTheMemberListSendsNothin
     frames(2);
     ASSERT_EQ(sentLines(VxLeague::kHomeTag).size(), 1u);
     EXPECT_EQ(lastLine(VxLeague::kHomeTag), VxLeague::homeLine().str());
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(home->getValue(k), env(425)) << k;
+    EXPECT_EQ(home->getValue(0), "Wei");
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(home->getValue(k), env(425)) << k;
+    EXPECT_EQ(home->getStatus(), env(1660));
     EXPECT_TRUE(usable(VxLg::kFindTag));
     EXPECT_TRUE(usable(VxLg::kCreateTag));
     EXPECT_EQ(host::ScriptDriver::findMenuItem(VxLg::kLeaveTag), nullptr);

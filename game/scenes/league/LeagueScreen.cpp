@@ -64,8 +64,14 @@ std::string LeagueScreen::getStatus() const {
 
 void LeagueScreen::setStatus(const std::string& text) {
     if (!status_) return;
+    status_->setColor(kStatusColour);
     status_->setString(text);
     fitToWidth(status_, statusWidth());
+}
+
+void LeagueScreen::setHint(const std::string& text) {
+    setStatus(text);
+    if (status_) status_->setColor(VxLeagueUi::kInk);
 }
 
 void LeagueScreen::showWaiting() {

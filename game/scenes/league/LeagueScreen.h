@@ -75,7 +75,10 @@ protected:
     // A captioned button on menu_ at offset from a corner of the visible area.
     engine::MenuItem* addButton(int tag, const ButtonPictures& pictures, int text, int size,
                                 const engine::Vec2& at, const engine::Vec2& anchor = {0.5f, 0.5f});
+    // A message in the status line (red); a hint is the same line in ink, for
+    // what to do next rather than what went wrong.
     void setStatus(const std::string& text);
+    void setHint(const std::string& text);
     // The wait text in the status line.
     void showWaiting();
     // Menus off, then the scene; when it cannot open, the menus come back.

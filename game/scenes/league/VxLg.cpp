@@ -18,6 +18,7 @@ namespace {
 constexpr int kNoValueText = 425;
 constexpr int kLeaveFailedText = 224;
 constexpr int kLeaveQuestion = 958;
+constexpr int kNoLeagueHint = 1660;
 constexpr int kCaptions[] = {821, 909, 914, 919, 918};
 constexpr float kValueWidth = 280;
 constexpr float kListTop = -150;
@@ -111,7 +112,10 @@ void VxLg::onHttpRequestCompletedHome(engine::HttpClient* /*client*/, engine::Ht
                 }
                 if (values_[3]) values_[3]->setColor(VxLeague::rankColour(answer.rank, VxLeagueUi::kInk));
             } else {
+                // Without a clan the home says what to do next, under the army's own name.
                 showDetails(false);
+                if (values_[0]) values_[0]->setString(koVxEvn.getStringForKey("ARMY_NAME"));
+                setHint(VxFunc::getDataEnv(kNoLeagueHint));
             }
             break;
         case AnswerOutcome::Refused:
