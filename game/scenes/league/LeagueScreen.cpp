@@ -62,6 +62,17 @@ std::string LeagueScreen::getStatus() const {
     return status_ ? status_->getString() : std::string();
 }
 
+std::string LeagueScreen::getValue(int k) const {
+    const size_t i = static_cast<size_t>(k);
+    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
+}
+
+engine::Label* LeagueScreen::keepValue(engine::Label* value) {
+    values_.push_back(value);
+    if (value) value->setTag(kFirstValueTag + static_cast<int>(values_.size()) - 1);
+    return value;
+}
+
 void LeagueScreen::setStatus(const std::string& text) {
     if (!status_) return;
     status_->setColor(kStatusColour);

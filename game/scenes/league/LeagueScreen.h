@@ -28,6 +28,7 @@ class LeagueScreen : public VxSceneLayer {
 public:
     static constexpr int kStatusTag = 700;
     static constexpr int kPopupZOrder = 12;
+    static constexpr int kFirstValueTag = 801;  // the values, in the order they were kept
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -35,6 +36,7 @@ public:
 
     engine::Menu* getMenu() const { return menu_; }
     std::string getStatus() const;
+    std::string getValue(int k) const;
     int getPage() const { return page_; }
     int getTotal() const { return total_; }
 
@@ -77,6 +79,8 @@ protected:
                                 const engine::Vec2& at, const engine::Vec2& anchor = {0.5f, 0.5f});
     // A message in the status line (red); a hint is the same line in ink, for
     // what to do next rather than what went wrong.
+    // A value label becomes the next of values_, tagged kFirstValueTag + its place.
+    engine::Label* keepValue(engine::Label* value);
     void setStatus(const std::string& text);
     void setHint(const std::string& text);
     // The wait text in the status line.
@@ -108,6 +112,7 @@ protected:
     engine::Menu* menu_ = nullptr;
     engine::Menu* rows_ = nullptr;
     engine::Label* status_ = nullptr;
+    std::vector<engine::Label*> values_;
     engine::Label* pageLabel_ = nullptr;
     bool dialogOpen_ = false;
     int page_ = 1;

@@ -51,9 +51,8 @@ bool VxArmyInfoPop::initInfo() {
 }
 
 void VxArmyInfoPop::buildContent() {
-    for (size_t k = 0; k < values_.size(); ++k) {
-        values_[k] = addValue(kCaptions[k], static_cast<int>(k / 4), static_cast<int>(k % 4));
-        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+    for (size_t k = 0; k < std::size(kCaptions); ++k) {
+        addValue(kCaptions[k], static_cast<int>(k / 4), static_cast<int>(k % 4));
     }
     truce_ = gameLabel("", 14);
     if (truce_) {
@@ -69,11 +68,6 @@ void VxArmyInfoPop::buildContent() {
     }
 }
 
-std::string VxArmyInfoPop::getValue(int k) const {
-    const size_t i = static_cast<size_t>(k);
-    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
-}
-
 void VxArmyInfoPop::appeared() {
     setStatus(VxFunc::getDataEnv(kWaitText));
     VxRequest::send(VxLeague::kArmyInfoPath, VxLeague::armyInfoLine(), VxLeague::kArmyInfoTag, this,
@@ -86,17 +80,11 @@ void VxArmyInfoPop::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, e
         case AnswerOutcome::Accepted: {
             setStatus("");
             using Amount = VxBaseArea::Amount;
-            const std::string values[] = {army.name,
-                                          VxLeague::levelText(army),
-                                          VxFunc::formatEnv(428, army.trade),
-                                          VxFunc::formatEnv(428, army.harvest),
-                                          VxBaseArea::amountText(Amount::Gold, army.gold),
-                                          VxBaseArea::amountText(Amount::Grain, army.grain),
-                                          VxBaseArea::amountText(Amount::Merit, army.merit),
-                                          VxLeague::rankText(army.rank, VxLeague::kNoRankText)};
-            for (size_t k = 0; k < values_.size(); ++k) {
-                if (values_[k]) values_[k]->setString(values[k]);
-            }
+            showValues({army.name, VxLeague::levelText(army), VxFunc::formatEnv(428, army.trade),
+                        VxFunc::formatEnv(428, army.harvest), VxBaseArea::amountText(Amount::Gold, army.gold),
+                        VxBaseArea::amountText(Amount::Grain, army.grain),
+                        VxBaseArea::amountText(Amount::Merit, army.merit),
+                        VxLeague::rankText(army.rank, VxLeague::kNoRankText)});
             if (values_[1]) values_[1]->setColor(army.vip ? engine::Color3B{204, 102, 0} : engine::Color3B{0, 0, 0});
             if (values_[7]) values_[7]->setColor(VxLeague::rankColour(army.rank, kValueColour));
             if (truce_) truce_->setString(army.truce ? VxFunc::getDataEnv(kTruceText) : std::string());

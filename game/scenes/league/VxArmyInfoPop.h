@@ -3,8 +3,6 @@
 // member or give it a reward. Reports the last decision that went through.
 #pragma once
 
-#include <array>
-
 #include "game/scenes/league/VxLeaguePopup.h"
 
 namespace engine {
@@ -16,13 +14,11 @@ class VxArmyInfoPop : public VxLeaguePopup {
 public:
     static constexpr int kFirstTag = 8;
     static constexpr int kSecondTag = 10;
-    static constexpr int kFirstValueTag = 801;  // name, level, trade, harvest, gold, grain, merit, rank
     static constexpr int kTruceTag = 809;
     static constexpr int kBonusZOrder = 20;
 
     static VxArmyInfoPop* create();
     const char* getClassName() const override { return "VxArmyInfoPop"; }
-    std::string getValue(int k) const;
 
 private:
     bool initInfo();
@@ -36,6 +32,5 @@ private:
 
     int kind_ = 0;
     int pending_ = 0;
-    std::array<engine::Label*, 8> values_{};
     engine::Label* truce_ = nullptr;
 };

@@ -23,7 +23,7 @@ constexpr int kWaitText = 477;
 constexpr int kUnreadableText = 508;
 constexpr int kNoAnswerText = 487;
 constexpr int kGiveFailedText = 224;
-constexpr int kCaptions[] = {821, 822, 827, 828};
+constexpr int kCaptions[] = {821, 822, 827, 828};  // name, level, gold, grain
 constexpr int kBoxCaptions[] = {964, 965};
 constexpr float kBoxStep = 30;
 
@@ -43,9 +43,8 @@ bool VxGiveBonus::readAmounts(std::string_view first, std::string_view second, i
 }
 
 void VxGiveBonus::buildContent() {
-    for (size_t k = 0; k < values_.size(); ++k) {
-        values_[k] = addValue(kCaptions[k], 0, static_cast<int>(k));
-        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+    for (size_t k = 0; k < std::size(kCaptions); ++k) {
+        addValue(kCaptions[k], 0, static_cast<int>(k));
     }
     engine::EditBox** boxes[] = {&first_, &second_};
     for (size_t k = 0; k < 2; ++k) {
@@ -68,11 +67,6 @@ void VxGiveBonus::buildContent() {
     addButton(kGiveTag, kGiveText, {60, 22});
 }
 
-std::string VxGiveBonus::getValue(int k) const {
-    const size_t i = static_cast<size_t>(k);
-    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
-}
-
 void VxGiveBonus::appeared() {
     setStatus(VxFunc::getDataEnv(kWaitText));
     VxRequest::send(VxLeague::kArmyInfoPath, VxLeague::armyInfoLine(), VxLeague::kArmyInfoTag, this,
@@ -85,12 +79,8 @@ void VxGiveBonus::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, eng
         case AnswerOutcome::Accepted: {
             setStatus("");
             using Amount = VxBaseArea::Amount;
-            const std::string values[] = {army.name, VxLeague::levelText(army),
-                                          VxBaseArea::amountText(Amount::Gold, army.gold),
-                                          VxBaseArea::amountText(Amount::Grain, army.grain)};
-            for (size_t k = 0; k < values_.size(); ++k) {
-                if (values_[k]) values_[k]->setString(values[k]);
-            }
+            showValues({army.name, VxLeague::levelText(army), VxBaseArea::amountText(Amount::Gold, army.gold),
+                        VxBaseArea::amountText(Amount::Grain, army.grain)});
             break;
         }
         case AnswerOutcome::Refused:

@@ -3,7 +3,6 @@
 // after a reward went through, else -1.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,12 +19,10 @@ public:
     static constexpr int kGiveTag = 8;
     static constexpr int kFirstBoxTag = 901;
     static constexpr int kSecondBoxTag = 902;
-    static constexpr int kFirstValueTag = 801;  // name, level, gold, grain
     static constexpr int kAmountLength = 7;
 
     static VxGiveBonus* create();
     const char* getClassName() const override { return "VxGiveBonus"; }
-    std::string getValue(int k) const;
     engine::EditBox* getBox(int k) const { return k == 0 ? first_ : second_; }
 
     // Both amounts whole numbers of 0 or more and not both 0.
@@ -40,7 +37,6 @@ private:
     void onHttpRequestCompletedInfo(engine::HttpClient* client, engine::HttpResponse* response);
     void onHttpRequestCompletedGive(engine::HttpClient* client, engine::HttpResponse* response);
 
-    std::array<engine::Label*, 4> values_{};
     engine::EditBox* first_ = nullptr;
     engine::EditBox* second_ = nullptr;
     int32_t amounts_[2] = {0, 0};

@@ -81,13 +81,26 @@ engine::Label* VxLeaguePopup::addValue(int caption, int column, int row) {
         captionWidth = c->getContentSize().width;
     }
     engine::Label* value = gameLabel(VxFunc::getDataEnv(425), 14);
+    values_.push_back(value);
     if (!value) return nullptr;
+    value->setTag(kFirstValueTag + static_cast<int>(values_.size()) - 1);
     value->setColor(kValueColour);
     value->setAnchorPoint({0, 0.5f});
     value->setPosition(x + captionWidth + 8, y);
     addChild(value, 2);
     valueWidths_.push_back({value, columnWidth - captionWidth - 36});
     return value;
+}
+
+std::string VxLeaguePopup::getValue(int k) const {
+    const size_t i = static_cast<size_t>(k);
+    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
+}
+
+void VxLeaguePopup::showValues(const std::vector<std::string>& texts) {
+    for (size_t k = 0; k < values_.size() && k < texts.size(); ++k) {
+        if (values_[k]) values_[k]->setString(texts[k]);
+    }
 }
 
 void VxLeaguePopup::fitValues() {

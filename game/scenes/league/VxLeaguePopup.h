@@ -22,6 +22,9 @@ class VxLeaguePopup : public VxPanel {
 public:
     static constexpr int kCloseTag = 9;
     static constexpr int kStatusTag = 700;
+    static constexpr int kFirstValueTag = 801;  // the values, in the order they were added
+
+    std::string getValue(int k) const;
 
     void keyBackClicked() override;
 
@@ -43,8 +46,11 @@ protected:
     void setMenusEnabled(bool on) override;
 
     void setStatus(const std::string& text);
-    // A caption and its value on row `row` of column `column` (0 or 1).
+    // A caption and its value on row `row` of column `column` (0 or 1); the
+    // value is the next of values_, tagged kFirstValueTag + its place.
     engine::Label* addValue(int caption, int column, int row);
+    // The values' texts, in their order.
+    void showValues(const std::vector<std::string>& texts);
     // Each value shrunk to what its column leaves beside its caption.
     void fitValues();
     engine::MenuItem* addButton(int tag, int text, const engine::Vec2& at);
@@ -54,6 +60,7 @@ protected:
 
     engine::Menu* menu_ = nullptr;
     engine::Label* status_ = nullptr;
+    std::vector<engine::Label*> values_;
     int result_ = -1;
     bool busy_ = false;
 

@@ -19,7 +19,7 @@ constexpr int kNoValueText = 425;
 constexpr int kLeaveFailedText = 224;
 constexpr int kLeaveQuestion = 958;
 constexpr int kNoLeagueHint = 1660;
-constexpr int kCaptions[] = {821, 909, 914, 919, 918};
+constexpr int kCaptions[] = {821, 909, 914, 919, 918};  // army, league, leader, rank, notice
 constexpr float kValueWidth = 280;
 constexpr float kListTop = -150;
 constexpr float kListWidth = VxLeagueUi::kMemberRow.width;
@@ -58,18 +58,12 @@ void VxLg::addButtons() {
 }
 
 void VxLg::addLabels() {
-    for (size_t k = 0; k < values_.size(); ++k) {
+    for (size_t k = 0; k < std::size(kCaptions); ++k) {
         const float y = -36 - 20 * static_cast<float>(k);
         VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {10, y}, {0, 0.5f}, kCaptionColour);
-        values_[k] = VxLeagueUi::label(this, "", 16, {80, y});
-        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+        keepValue(VxLeagueUi::label(this, "", 16, {80, y}));
     }
     showDetails(false);
-}
-
-std::string VxLg::getValue(int k) const {
-    const size_t i = static_cast<size_t>(k);
-    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
 }
 
 void VxLg::showDetails(bool shown) {

@@ -3,7 +3,6 @@
 // leave, find, found or manage a league. Opened from the home base.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "game/scenes/league/LeagueScreen.h"
@@ -23,11 +22,9 @@ public:
     static constexpr int kCreateTag = 9913;
     static constexpr int kMembersTag = 9905;
     static constexpr int kHomeTag = 9999;
-    static constexpr int kFirstValueTag = 801;  // army, league, leader, rank, notice
 
     const char* getClassName() const override { return "VxLg"; }
 
-    std::string getValue(int k) const;
     bool isMember() const { return member_; }
 
 protected:
@@ -47,7 +44,6 @@ private:
     void onHttpRequestCompletedHome(engine::HttpClient* client, engine::HttpResponse* response);
     void onHttpRequestCompletedLeave(engine::HttpClient* client, engine::HttpResponse* response);
 
-    std::array<engine::Label*, 5> values_{};
     bool leads_ = false;
     bool member_ = false;
 };

@@ -23,7 +23,7 @@ constexpr int kWaitText = 477;
 constexpr int kUnreadableText = 508;
 constexpr int kNoAnswerText = 487;
 constexpr int kApplyFailedText = 224;
-constexpr int kCaptions[] = {941, 940, 914, 919, 918};
+constexpr int kCaptions[] = {941, 940, 914, 919, 918};  // name, members, leader, rank, notice
 
 }  // namespace
 
@@ -40,9 +40,8 @@ bool VxLgInfo::initInfo() {
 }
 
 void VxLgInfo::buildContent() {
-    for (size_t k = 0; k < values_.size(); ++k) {
-        values_[k] = addValue(kCaptions[k], 0, static_cast<int>(k));
-        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+    for (size_t k = 0; k < std::size(kCaptions); ++k) {
+        addValue(kCaptions[k], 0, static_cast<int>(k));
     }
     level_ = gameLabel("", 14);
     if (level_) {
@@ -58,11 +57,6 @@ void VxLgInfo::buildContent() {
     }
 }
 
-std::string VxLgInfo::getValue(int k) const {
-    const size_t i = static_cast<size_t>(k);
-    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
-}
-
 void VxLgInfo::appeared() {
     setStatus(VxFunc::getDataEnv(kWaitText));
     VxRequest::send(VxLeague::kInfoPath, VxLeague::infoLine(), VxLeague::kInfoTag, this,
@@ -76,12 +70,8 @@ void VxLgInfo::onHttpRequestCompletedInfo(engine::HttpClient* /*client*/, engine
             setStatus("");
             VxFunc::setGString(GString::ChosenLeague, league.code);
             if (league.exists()) {
-                const std::string values[] = {league.name, std::to_string(league.members), league.text,
-                                              VxLeague::rankText(league.rank, VxLeague::kNoRankText),
-                                              league.notice};
-                for (size_t k = 0; k < values_.size(); ++k) {
-                    if (values_[k]) values_[k]->setString(values[k]);
-                }
+                showValues({league.name, std::to_string(league.members), league.text,
+                            VxLeague::rankText(league.rank, VxLeague::kNoRankText), league.notice});
                 if (values_[3]) values_[3]->setColor(VxLeague::rankColour(league.rank, kValueColour));
                 if (level_) level_->setString(VxFunc::formatEnv(kLevelText, league.level));
             } else {

@@ -3,8 +3,6 @@
 // applies to join it here. Always reports -1.
 #pragma once
 
-#include <array>
-
 #include "game/scenes/league/VxLeaguePopup.h"
 
 namespace engine {
@@ -16,14 +14,12 @@ class VxLgInfo : public VxLeaguePopup {
 public:
     static constexpr int kApplyTag = 8;
     static constexpr int kHelpTag = 7;
-    static constexpr int kFirstValueTag = 801;  // name, members, leader, rank, notice
     static constexpr int kLevelTag = 806;       // hidden
     // 0 the full popup, 1 view only; the opener sets it before creating one.
     static int m_nUseFlag;
 
     static VxLgInfo* create();
     const char* getClassName() const override { return "VxLgInfo"; }
-    std::string getValue(int k) const;
 
 private:
     bool initInfo();
@@ -34,6 +30,5 @@ private:
     void onHttpRequestCompletedApply(engine::HttpClient* client, engine::HttpResponse* response);
 
     int useFlag_ = 0;
-    std::array<engine::Label*, 5> values_{};
     engine::Label* level_ = nullptr;
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCaptions[] = {924, 914, 940, 951};
+constexpr int kCaptions[] = {924, 914, 940, 951};  // name, leader, members, funds
 constexpr int kNoValueText = 425;
 constexpr int kNoticePlaceholder = 926;
 constexpr int kMembersText = 945;
@@ -63,14 +63,13 @@ void VxLgManage::addButtons() {
 }
 
 void VxLgManage::addLabels() {
-    for (size_t k = 0; k < values_.size(); ++k) {
+    for (size_t k = 0; k < std::size(kCaptions); ++k) {
         const float x = 10 + kColumnWidth * static_cast<float>(k % 2);
         const float y = -40 - 24 * static_cast<float>(k / 2);
         engine::Label* caption =
             VxLeagueUi::label(this, VxFunc::getDataEnv(kCaptions[k]), 16, {x, y}, {0, 0.5f}, kCaptionColour);
         const float captionWidth = caption ? caption->getContentSize().width : 0;
-        values_[k] = VxLeagueUi::label(this, VxFunc::getDataEnv(kNoValueText), 16, {x + captionWidth + 8, y});
-        if (values_[k]) values_[k]->setTag(kFirstValueTag + static_cast<int>(k));
+        keepValue(VxLeagueUi::label(this, VxFunc::getDataEnv(kNoValueText), 16, {x + captionWidth + 8, y}));
         valueWidths_[k] = kColumnWidth - captionWidth - 20;
     }
     notice_ = VxLeagueUi::box(246, VxLeague::kNoticeLength, VxFunc::getDataEnv(kNoticePlaceholder),
@@ -83,11 +82,6 @@ void VxLgManage::addLabels() {
     listCaption_ = VxLeagueUi::label(this, VxFunc::getDataEnv(kMembersText), 16, {10, kListTop + 12}, {0, 0.5f},
                                      kCaptionColour);
     if (listCaption_) listCaption_->setTag(kListCaptionTag);
-}
-
-std::string VxLgManage::getValue(int k) const {
-    const size_t i = static_cast<size_t>(k);
-    return i < values_.size() && values_[i] ? values_[i]->getString() : std::string();
 }
 
 std::string VxLgManage::getListCaption() const {

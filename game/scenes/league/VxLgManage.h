@@ -26,13 +26,11 @@ public:
     static constexpr int kHomeTag = 9999;
     static constexpr int kNoticeBoxTag = 902;
     static constexpr int kListCaptionTag = 701;
-    static constexpr int kFirstValueTag = 801;  // name, leader, members, funds
 
     const char* getClassName() const override { return "VxLgManage"; }
 
     engine::Menu* getRows() const { return rows_; }
     engine::EditBox* getNoticeBox() const { return notice_; }
-    std::string getValue(int k) const;
     std::string getListCaption() const;
     int getMemberCount() const { return members_; }
     int getKind() const { return kind_; }
@@ -57,7 +55,6 @@ private:
 
     engine::EditBox* notice_ = nullptr;
     engine::Label* listCaption_ = nullptr;
-    std::array<engine::Label*, 4> values_{};
     std::array<float, 4> valueWidths_{};
     std::string cleanNotice_;
     bool leads_ = false;
